@@ -1,0 +1,74 @@
+#include "app/frame_loop.h"
+
+#include <cmath>
+
+#include "app/selection.h"
+#include "gl/gl.h"
+
+float animationClock = 0.0f;
+float bulgeFactor = 0.0f;
+int viewportWidth = 0;
+int viewportHeight = 0;
+
+namespace {
+
+constexpr GLbitfield colourAndDepth = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+
+// Scale, drift, spin and bulge of the solid at clock t. The drift is scaled
+// by the same x factor, so the solid's path on screen does not depend on the
+// window's size.
+void placeSolid(float t) {
+  double width = viewportWidth;
+  double height = viewportHeight;
+  float scaleX = static_cast<float>((height * 0.3) / width);
+  glScalef(scaleX, 0.3f, 0.3f);
+
+  double sinePhase = std::sin(static_cast<double>(t) * 1.11);
+  double cosinePhase = std::cos((static_cast<double>(t) * 1.25) * 1.11);
+  float driftX = static_cast<float>(((width * 2.5) / height) * sinePhase);
+  float driftY = static_cast<float>(cosinePhase * 2.5);
+  glTranslatef(driftX, driftY, 0.0f);
+
+  glRotatef(t * 100.0f, 1.0f, 0.0f, 0.0f);
+  glRotatef(t * 95.0f, 0.0f, 1.0f, 0.0f);
+  glRotatef(t * 90.0f, 0.0f, 0.0f, 1.0f);
+}
+
+float bulgeAt(float t) {
+  return static_cast<float>(((std::sin(static_cast<double>(t)) + 1.0 / 3.0) * 0.8) *
+                            static_cast<double>(bulgeAmplitude));
+}
+
+// Until the window has a size there is nothing to scale the solid to: such a
+// frame is cleared and shown without the solid.
+bool windowHasArea() { return viewportWidth > 0 && viewportHeight > 0; }
+
+}  // namespace
+
+void renderFrame() {
+  float t = animationClock;
+  glClear(colourAndDepth);
+  if (windowHasArea()) {
+    glPushMatrix();
+    glTranslatef(0.0f, 0.0f, -10.0f);
+    placeSolid(t);
+    bulgeFactor = bulgeAt(t);
+    solidRenderer();
+    glPopMatrix();
+  }
+  glFlush();
+  glutSwapBuffers();
+  animationClock = static_cast<float>(static_cast<double>(t) + 0.05);
+}
+
+void onReshape(int width, int height) {
+  viewportWidth = width;
+  viewportHeight = height;
+  glViewport(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glFrustum(-1.0, 1.0, -1.0, 1.0, 5.0, 15.0);
+  glMatrixMode(GL_MODELVIEW);
+}
+
+void onIdle() { glutPostRedisplay(); }

@@ -1,0 +1,52 @@
+#include "gl/binding.h"
+
+namespace {
+
+// Answers every operation with nothing: zero, null, no effect.
+template <typename Entry>
+struct Inert;
+
+template <typename Result, typename... Parameters>
+struct Inert<Result (*)(GlContext, Parameters...)> {
+  static Result call(GlContext, Parameters...) { return Result(); }
+};
+
+constexpr TinyGlFunctions inertFunctions = {
+    nullptr, nullptr,
+#define TINYGL_INERT_ENTRY(result, name, parameters, arguments) \
+  &Inert<decltype(TinyGlFunctions::name)>::call,
+    TINYGL_OPERATIONS(TINYGL_INERT_ENTRY)
+#undef TINYGL_INERT_ENTRY
+};
+
+const TinyGlFunctions* functionsOf(Library* library) {
+  return static_cast<const TinyGlFunctions*>(library->header->interface);
+}
+
+}  // namespace
+
+Library* glLibrary = nullptr;
+GlContext glContext = nullptr;
+const TinyGlFunctions* glFunctions = &inertFunctions;
+
+void useGlLibrary(Library* library) {
+  const TinyGlFunctions* functions = functionsOf(library);
+  glContext = functions->createGlContext(library);
+  glFunctions = glContext != nullptr ? functions : &inertFunctions;
+}
+
+int openGlLibrary() {
+  glLibrary = OpenLibrary(tinyGlLibraryName, glLibraryMinimumVersion);
+  if (glLibrary == nullptr) return 1;
+  useGlLibrary(glLibrary);
+  return 0;
+}
+
+void closeGlLibrary() {
+  if (glLibrary == nullptr) return;
+  if (glContext != nullptr) functionsOf(glLibrary)->destroyGlContext(glContext);
+  glFunctions = &inertFunctions;
+  glContext = nullptr;
+  CloseLibrary(glLibrary);
+  glLibrary = nullptr;
+}

@@ -1,0 +1,37 @@
+// The runtime's start-up and exit hooks.
+//
+// A start-up hook runs before main; hooks run in ascending order of
+// priority, and one that returns non-zero stops the start: no further
+// start-up hook runs, main does not run, the exit hooks run and the program
+// ends with status 20.
+//
+// Exit hooks run once, however the program ends through exit() or a return
+// from main, in descending order of priority: the hook with the most negative
+// priority runs last.
+#pragma once
+
+using StartupHook = int (*)();
+using ExitHook = void (*)();
+
+struct StartupHookEntry {
+  int priority;
+  StartupHook hook;
+};
+
+struct ExitHookEntry {
+  int priority;
+  ExitHook hook;
+};
+
+// Exit status of a program whose start-up hook failed.
+inline constexpr int startupFailureStatus = 20;
+
+// The linker gathers the entries of every linked object into one section, so
+// a hook needs no registration code that would itself have to run first.
+#define PLATFORM_STARTUP_HOOK(function, priority)                           \
+  [[gnu::used, gnu::section("plenara_startup_hooks")]] static const         \
+      StartupHookEntry function##StartupHookEntry = {(priority), (function)}
+
+#define PLATFORM_EXIT_HOOK(function, priority)                              \
+  [[gnu::used, gnu::section("plenara_exit_hooks")]] static const            \
+      ExitHookEntry function##ExitHookEntry = {(priority), (function)}

@@ -1,0 +1,101 @@
+// tinygl.library: OpenGL 1.1 and GLUT-style windowing, every operation taking
+// the GlContext first. This is the library's interface as both sides see it:
+// the program's binding calls through the table, and each library module
+// (the one over the system's OpenGL, the recording one of the tests) fills it.
+#pragma once
+
+struct Library;
+
+typedef unsigned int GLenum;
+typedef unsigned int GLbitfield;
+typedef unsigned int GLuint;
+typedef int GLint;
+typedef int GLsizei;
+typedef float GLfloat;
+typedef float GLclampf;
+typedef double GLdouble;
+typedef double GLclampd;
+
+typedef struct GlContextState* GlContext;
+
+inline constexpr const char* tinyGlLibraryName = "tinygl.library";
+
+// The window-failure reasons tinyglWindowFailureReason can give.
+inline constexpr const char* tinyGlNoDisplay = "no X display could be opened";
+
+#define TINYGL_WITH_CONTEXT(...) \
+  ([[maybe_unused]] GlContext context __VA_OPT__(, ) __VA_ARGS__)
+
+// X(result, name, parameters, arguments). The GL operations are passed on to
+// OpenGL 1.1 unchanged.
+#define TINYGL_GL_OPERATIONS(X)                                               \
+  X(void, glEnable, (GLenum cap), (cap))                                      \
+  X(void, glShadeModel, (GLenum mode), (mode))                                \
+  X(void, glMatrixMode, (GLenum mode), (mode))                                \
+  X(void, glClear, (GLbitfield mask), (mask))                                 \
+  X(void, glHint, (GLenum target, GLenum mode), (target, mode))               \
+  X(void, glBegin, (GLenum mode), (mode))                                     \
+  X(void, glEnd, (), ())                                                      \
+  X(void, glClearColor, (GLclampf red, GLclampf green, GLclampf blue,         \
+                         GLclampf alpha), (red, green, blue, alpha))          \
+  X(void, glClearDepth, (GLclampd depth), (depth))                            \
+  X(void, glColor3f, (GLfloat red, GLfloat green, GLfloat blue),              \
+    (red, green, blue))                                                       \
+  X(void, glRotatef, (GLfloat angle, GLfloat x, GLfloat y, GLfloat z),        \
+    (angle, x, y, z))                                                         \
+  X(void, glTranslatef, (GLfloat x, GLfloat y, GLfloat z), (x, y, z))         \
+  X(void, glScalef, (GLfloat x, GLfloat y, GLfloat z), (x, y, z))             \
+  X(void, glNormal3f, (GLfloat x, GLfloat y, GLfloat z), (x, y, z))           \
+  X(void, glVertex3f, (GLfloat x, GLfloat y, GLfloat z), (x, y, z))           \
+  X(void, glLoadIdentity, (), ())                                             \
+  X(void, glPushMatrix, (), ())                                               \
+  X(void, glPopMatrix, (), ())                                                \
+  X(void, glFlush, (), ())                                                    \
+  X(void, glFrustum, (GLdouble left, GLdouble right, GLdouble bottom,         \
+                      GLdouble top, GLdouble zNear, GLdouble zFar),           \
+    (left, right, bottom, top, zNear, zFar))                                  \
+  X(GLuint, glGenLists, (GLsizei range), (range))                             \
+  X(void, glNewList, (GLuint list, GLenum mode), (list, mode))                \
+  X(void, glEndList, (), ())                                                  \
+  X(void, glCallList, (GLuint list), (list))                                  \
+  X(void, glDeleteLists, (GLuint list, GLsizei range), (list, range))         \
+  X(void, glMaterialfv, (GLenum face, GLenum pname, const GLfloat* params),   \
+    (face, pname, params))                                                    \
+  X(void, glLightfv, (GLenum light, GLenum pname, const GLfloat* params),     \
+    (light, pname, params))                                                   \
+  X(void, glLightModelfv, (GLenum pname, const GLfloat* params),              \
+    (pname, params))
+
+// The operations a library adapts: the viewport taken as floats, and the
+// window system.
+#define TINYGL_WINDOW_OPERATIONS(X)                                           \
+  X(void, glViewport, (GLfloat x, GLfloat y, GLfloat width, GLfloat height),  \
+    (x, y, width, height))                                                    \
+  X(void, glutInit, (int* argc, char** argv), (argc, argv))                   \
+  X(void, glutInitWindowPosition, (int x, int y), (x, y))                     \
+  X(void, glutInitWindowSize, (int width, int height), (width, height))       \
+  X(void, glutInitDisplayMode, (unsigned int mode), (mode))                   \
+  X(int, glutCreateWindow, (const char* title), (title))                      \
+  X(void, glutDisplayFunc, (void (*callback)()), (callback))                  \
+  X(void, glutIdleFunc, (void (*callback)()), (callback))                     \
+  X(void, glutReshapeFunc, (void (*callback)(int, int)), (callback))          \
+  X(void, glutKeyboardFunc, (void (*callback)(unsigned char, int, int)),      \
+    (callback))                                                               \
+  X(void, glutMainLoop, (), ())                                               \
+  X(void, glutPostRedisplay, (), ())                                          \
+  X(void, glutSwapBuffers, (), ())                                            \
+  X(const char*, tinyglWindowFailureReason, (), ())
+
+#define TINYGL_OPERATIONS(X) TINYGL_GL_OPERATIONS(X) TINYGL_WINDOW_OPERATIONS(X)
+
+struct TinyGlFunctions {
+  GlContext (*createGlContext)(Library* library);
+  void (*destroyGlContext)(GlContext context);
+#define TINYGL_TABLE_ENTRY(result, name, parameters, arguments) \
+  result(*name) TINYGL_WITH_CONTEXT parameters;
+  TINYGL_OPERATIONS(TINYGL_TABLE_ENTRY)
+#undef TINYGL_TABLE_ENTRY
+};
+
+// Version of the interface this header describes.
+inline constexpr int tinyGlVersion = 50;

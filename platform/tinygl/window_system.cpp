@@ -1,0 +1,120 @@
+// The window operations over freeglut. freeglut ends the process itself on
+// errors it cannot recover from, so each call here makes sure that freeglut
+// is ready for it first; the library never ends the process on its own.
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "platform/tinygl/display_probe.h"
+#include "platform/tinygl/system_library.h"
+
+namespace {
+
+bool hasWindow(GlContext context) { return context->window != 0; }
+
+GLint nearestInt(GLfloat value) {
+  constexpr float limit = 1.0e9f;
+  if (std::isnan(value)) return 0;
+  return static_cast<GLint>(std::lround(std::clamp(value, -limit, limit)));
+}
+
+}  // namespace
+
+GlContext createSystemGlContext(Library*) {
+  return new (std::nothrow) GlContextState{false, 0, nullptr};
+}
+
+void destroySystemGlContext(GlContext context) {
+  // freeglut tears itself down when its main loop returns; otherwise (exit
+  // from a callback, or before the loop) it is done here.
+  if (context->windowSystemReady && glutGet(GLUT_INIT_STATE)) glutExit();
+  delete context;
+}
+
+void adapted_glViewport(GlContext, GLfloat x, GLfloat y, GLfloat width,
+                        GLfloat height) {
+  glViewport(nearestInt(x), nearestInt(y), nearestInt(width), nearestInt(height));
+}
+
+void adapted_glutInit(GlContext context, int* argc, char** argv) {
+  if (context->windowSystemReady) return;
+  struct _XDisplay* probe = connectToDisplay();
+  if (probe == nullptr) {
+    context->windowFailure = tinyGlNoDisplay;
+    return;
+  }
+
+  // freeglut needs an argument count and vector; the program hands none of
+  // its command line over, so it gets an empty one.
+  int emptyCount = 0;
+  char* emptyVector[] = {nullptr};
+  if (argc == nullptr || argv == nullptr) {
+    argc = &emptyCount;
+    argv = emptyVector;
+  }
+  glutInit(argc, argv);
+  glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+  context->windowSystemReady = true;
+  disconnectFromDisplay(probe);
+}
+
+void adapted_glutInitWindowPosition(GlContext, int x, int y) {
+  glutInitWindowPosition(x, y);
+}
+
+void adapted_glutInitWindowSize(GlContext, int width, int height) {
+  glutInitWindowSize(width, height);
+}
+
+void adapted_glutInitDisplayMode(GlContext, unsigned int mode) {
+  glutInitDisplayMode(mode);
+}
+
+int adapted_glutCreateWindow(GlContext context, const char* title) {
+  if (!context->windowSystemReady || hasWindow(context)) return 0;
+  context->windowFailure =
+      windowSystemProblem(static_cast<unsigned int>(glutGet(GLUT_INIT_DISPLAY_MODE)));
+  if (context->windowFailure != nullptr) return 0;
+  context->window = glutCreateWindow(title);
+  if (hasWindow(context)) syncSwapsToRefresh();
+  return context->window;
+}
+
+const char* adapted_tinyglWindowFailureReason(GlContext context) {
+  return context->windowFailure;
+}
+
+void adapted_glutDisplayFunc(GlContext context, void (*callback)()) {
+  if (hasWindow(context)) glutDisplayFunc(callback);
+}
+
+void adapted_glutIdleFunc(GlContext context, void (*callback)()) {
+  if (context->windowSystemReady) glutIdleFunc(callback);
+}
+
+void adapted_glutReshapeFunc(GlContext context, void (*callback)(int, int)) {
+  if (hasWindow(context)) glutReshapeFunc(callback);
+}
+
+void adapted_glutKeyboardFunc(GlContext context,
+                              void (*callback)(unsigned char, int, int)) {
+  if (hasWindow(context)) glutKeyboardFunc(callback);
+}
+
+void adapted_glutMainLoop(GlContext context) {
+  if (!hasWindow(context)) return;
+  glutMainLoop();
+  // freeglut has closed its window and released itself.
+  context->window = 0;
+  context->windowSystemReady = false;
+}
+
+void adapted_glutPostRedisplay(GlContext context) {
+  if (hasWindow(context)) glutPostRedisplay();
+}
+
+void adapted_glutSwapBuffers(GlContext context) {
+  if (hasWindow(context)) glutSwapBuffers();
+}

@@ -1,0 +1,53 @@
+#include "solids/face_placement.h"
+#include "solids/renderers.h"
+#include "solids/triangle_face.h"
+
+namespace {
+
+constexpr double edgeLength = 2.0;
+constexpr float apexHeight = 1.1547005f;    // 2/√3
+constexpr float faceDistance = 0.8164966f;  // 2/√6
+
+constexpr float steepTilt = -109.47122f;   // -arccos(-1/3) in degrees
+constexpr float shallowTilt = -70.528778f; // -arccos(1/3)
+constexpr float halfRootThree = 0.8660254f;
+
+// Faces 1 to 4 cover the +z half; a half turn about x gives the other four.
+constexpr PlacementTable<9> faces = {
+    {.slot = 0},
+    {.push = true,
+     .rotations = {{180.0f, 0.0f, 0.0f, 1.0f}, {shallowTilt, 1.0f, 0.0f, 0.0f}},
+     .slot = 1,
+     .pop = true},
+    {.push = true,
+     .rotations = {{180.0f, 0.0f, 1.0f, 0.0f}, {steepTilt, 0.5f, halfRootThree, 0.0f}},
+     .slot = 2,
+     .pop = true},
+    {.push = true,
+     .rotations = {{180.0f, 0.0f, 1.0f, 0.0f}, {steepTilt, 0.5f, -halfRootThree, 0.0f}},
+     .slot = 3,
+     .pop = true},
+    {.rotations = {{180.0f, 1.0f, 0.0f, 0.0f}}},
+    {.slot = 4},
+    {.push = true,
+     .rotations = {{180.0f, 0.0f, 0.0f, 1.0f}, {shallowTilt, 1.0f, 0.0f, 0.0f}},
+     .slot = 5,
+     .pop = true},
+    {.push = true,
+     .rotations = {{180.0f, 0.0f, 1.0f, 0.0f}, {steepTilt, 0.5f, halfRootThree, 0.0f}},
+     .slot = 6,
+     .pop = true},
+    {.rotations = {{180.0f, 0.0f, 1.0f, 0.0f}, {steepTilt, 0.5f, -halfRootThree, 0.0f}},
+     .slot = 7},
+};
+
+}  // namespace
+
+void renderOctahedron() {
+  const GLuint list = glGenLists(1);
+  glNewList(list, GL_COMPILE);
+  emitTriangleFace(edgeLength, apexHeight, faceDistance, apexHeight * apexHeight);
+  glEndList();
+  placeFaces(list, faces);
+  glDeleteLists(list, 1);
+}

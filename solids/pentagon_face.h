@@ -1,0 +1,18 @@
+// The morphing regular pentagonal face of the dodecahedron, edge length 1.
+#pragma once
+
+// One mesh step from the face centre towards each corner; entry 5 is corner
+// 0 again, computed from its own angle.
+struct PentagonCorners {
+  float x[6];
+  float y[6];
+};
+
+PentagonCorners pentagonCorners(int meshDivisions);
+
+// Emits 5 × meshDivisions triangle strips, ring by ring and within a ring
+// sector by sector.
+void emitPentagonFace(const PentagonCorners& corners, float faceDistance,
+                      float bulgeCoefficient);
+
+inline constexpr double pentagonCornerRadius = 0.8506508083520399;
