@@ -1,5 +1,7 @@
 #include "platform/library.h"
 
+#include "platform/module_check.h"
+
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +34,7 @@ bool isRegularFile(const std::string& path) {
 }
 
 Library* loadModule(const std::string& path, const char* name, int version) {
+  if (!isCompleteSharedObject(path)) return nullptr;
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) return nullptr;
   auto entry = reinterpret_cast<LibraryEntryPoint>(
@@ -63,7 +66,8 @@ Library* OpenLibrary(const char* name, int version) {
 }
 
 void CloseLibrary(Library* library) {
-  if (library == nullptr) return;
-  if (library->moduleHandle != nullptr) dlclose(library->moduleHandle);
+  // A library linked into the program was not opened here.
+  if (library == nullptr || library->moduleHandle == nullptr) return;
+  dlclose(library->moduleHandle);
   delete library;
 }

@@ -1,0 +1,143 @@
+// A tinygl.library for tests: it records every call with its exact
+// arguments, models what the program relies on (matrix stacks, display
+// lists, material, shade model, enables) and runs a scripted GLUT loop.
+#pragma once
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/library.h"
+#include "platform/tinygl/tinygl.h"
+#include "tests/recording/matrix.h"
+
+struct RecordedCall {
+  const char* name = nullptr;
+  int argumentCount = 0;
+  double arguments[6] = {};  // every number as passed, floats widened exactly
+  char kinds[6] = {};  // 'u' unsigned, 'i' int, 'f' float, 'd' double, 'p' pointer, 's' text
+  const void* pointer = nullptr;  // the float array or callback passed
+  int valueCount = 0;
+  GLfloat values[4] = {};  // the floats read through `pointer`
+  bool compiled = false;   // recorded into a display list, not executed
+  GlContext context = nullptr;  // the context the call came with
+
+  float floatArgument(int i) const { return static_cast<float>(arguments[i]); }
+  std::string text() const;  // for example "glRotatef(100, 1, 0, 0)"
+};
+
+std::vector<std::string> callTexts(const std::vector<RecordedCall>& calls);
+
+struct DrawnVertex {
+  Vector3 position;  // eye space
+  Vector3 normal;    // eye space, as GL would have it before normalising
+  Vector3 objectPosition;
+  Vector3 objectNormal;
+};
+
+// One glBegin/glEnd primitive as drawn.
+struct DrawnPrimitive {
+  GLenum mode;
+  int replay;  // which glCallList of the frame drew it; -1 outside lists
+  const GLfloat* diffuse;
+  GLenum shadeModel;
+  std::vector<DrawnVertex> vertices;
+};
+
+struct DrawnTriangle {
+  DrawnVertex corners[3];
+  const GLfloat* diffuse;
+  int replay;
+};
+
+struct ScriptedKey {
+  int beforeCycle;  // delivered before this idle/display cycle
+  unsigned char key;
+};
+
+struct ScriptedReshape {
+  int beforeCycle;
+  int width;
+  int height;
+};
+
+// What the scripted glutMainLoop does: a reshape to the window size, then
+// `cycles` idle calls, each followed by a display call when one was asked
+// for, with keys and further reshapes between them; then it returns.
+struct GlutScript {
+  int width = 640;
+  int height = 480;
+  int cycles = 0;
+  std::vector<ScriptedKey> keys;
+  std::vector<ScriptedReshape> reshapes;
+  bool windowFails = false;
+};
+
+struct RecordingOptions {
+  bool keepCalls = true;       // keep every call in `calls`
+  bool keepPrimitives = true;  // keep the drawn geometry in `primitives`
+};
+
+struct CompiledCall {
+  int operation;
+  float x, y, z;
+};
+
+struct GlContextState {
+  RecordingOptions options;
+  GlutScript script;
+  std::vector<RecordedCall> calls;
+  long long callCount = 0;
+  int foreignContextCalls = 0;  // calls that came with another context
+
+  // The model.
+  GLenum matrixMode;
+  std::vector<Matrix> modelviewStack;
+  std::vector<Matrix> projectionStack;
+  std::map<GLuint, std::vector<CompiledCall>> lists;
+  GLuint compilingList = 0;
+  GLuint nextListName = 1;
+  const GLfloat* diffuse = nullptr;
+  GLfloat diffuseColour[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+  GLenum shadeModel;
+  std::vector<GLenum> enabled;
+  Vector3 currentNormal = {0.0, 0.0, 1.0};
+  bool insidePrimitive = false;
+  int replayCount = 0;
+  std::vector<DrawnPrimitive> primitives;
+  long long drawnVertexCount = 0;
+  GLfloat viewport[4] = {};
+  int stackErrors = 0;  // pops of an empty stack, pushes past GL's limit
+
+  // The window system.
+  bool windowSystemReady = false;
+  int window = 0;
+  bool redisplayPosted = false;
+  void (*display)() = nullptr;
+  void (*idle)() = nullptr;
+  void (*reshape)(int, int) = nullptr;
+  void (*keyboard)(unsigned char, int, int) = nullptr;
+  int cyclesRun = 0;
+
+  std::FILE* log = nullptr;  // the module writes each call here as it comes
+
+  Matrix& currentMatrix();
+  const Matrix& modelview() const { return modelviewStack.back(); }
+  const Matrix& projection() const { return projectionStack.back(); }
+  bool isEnabled(GLenum cap) const;
+  std::vector<DrawnTriangle> triangles() const;
+  void forgetFrame();  // drops recorded calls and geometry
+};
+
+// The library as linked into a test: its header and a Library to hand to
+// useGlLibrary.
+Library* recordingLibrary();
+extern const LibraryHeader recordingLibraryHeader;
+
+// The context the recording library made last, with what it recorded.
+GlContextState& recording();
+
+// Settings for the next context the library makes.
+extern RecordingOptions nextRecordingOptions;
+extern GlutScript nextGlutScript;

@@ -1,0 +1,26 @@
+// A folder laid out as the program expects: the executable, and beside it
+// libs/ with the GL library module a test chooses.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/system/process.h"
+
+struct ProgramFolder {
+  std::string root;
+  std::string binary;
+
+  // `module` is copied to libs/tinygl.library; empty for none.
+  static ProgramFolder with(const std::string& name, const std::string& module);
+  void putLibrary(const std::string& module) const;
+  void writeLibraryFile(const std::string& bytes) const;
+};
+
+// The usage text, byte for byte.
+extern const std::string usageText;
+
+// Runs the program with the recording module and a GLUT script; the calls
+// are logged to `log`.
+ProcessResult runRecorded(const ProgramFolder& folder, const std::string& script,
+                          const std::string& log);

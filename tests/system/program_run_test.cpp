@@ -1,0 +1,170 @@
+// The real program, started as a user would, with the recording library or
+// without a usable one: the start-up order, the exit paths and statuses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/system/program_folder.h"
+
+namespace {
+
+const std::vector<std::string> startupCalls = {
+    "loaded",
+    "createGlContext",
+    "glutInit(null, null)",
+    "glutInitWindowSize(640, 480)",
+    "glutInitWindowPosition(0, 0)",
+    "glutInitDisplayMode(0x12)",
+    "glutCreateWindow(\"Plenara - Shows morphing platonic polyhedra\")",
+    "glClearDepth(1)",
+    "glClearColor(0, 0, 0, 1)",
+    "glColor3f(1, 1, 1)",
+    "glClear(0x4100)",
+    "glFlush()",
+    "glutSwapBuffers()",
+    "glLightfv(0x4000, 0x1200, {0, 0, 0, 1})",
+    "glLightfv(0x4000, 0x1201, {1, 1, 1, 1})",
+    "glLightfv(0x4000, 0x1203, {1, 1, 1, 0})",
+    "glLightfv(0x4001, 0x1200, {0, 0, 0, 1})",
+    "glLightfv(0x4001, 0x1201, {1, 1, 1, 1})",
+    "glLightfv(0x4001, 0x1203, {-1, -1, 1, 0})",
+    "glLightModelfv(0xB53, {0.5, 0.5, 0.5, 1})",
+    "glLightModelfv(0xB52, {1})",
+    "glEnable(0xB50)",
+    "glEnable(0x4000)",
+    "glEnable(0x4001)",
+    "glEnable(0xB71)",
+    "glEnable(0xBA1)",
+    "glMaterialfv(0x408, 0x1601, {60})",
+    "glMaterialfv(0x408, 0x1202, {0.699999988, 0.699999988, 0.699999988, 1})",
+    "glHint(0xC54, 0x1101)",
+    "glHint(0xC50, 0x1101)",
+    "glHint(0xC53, 0x1101)",
+    "glShadeModel(0x1D01)",
+    "glutReshapeFunc(callback)",
+    "glutKeyboardFunc(callback)",
+    "glutIdleFunc(callback)",
+    "glutDisplayFunc(callback)",
+    "glutMainLoop()",
+    "glViewport(0, 0, 640, 480)",
+    "glMatrixMode(0x1701)",
+    "glLoadIdentity()",
+    "glFrustum(-1, 1, -1, 1, 5, 15)",
+    "glMatrixMode(0x1700)",
+};
+
+class ProgramRunTest : public testing::Test {
+ protected:
+  ProgramFolder folder = ProgramFolder::with("run", RECORDING_MODULE);
+  std::string log = folder.root + "/calls.log";
+};
+
+TEST_F(ProgramRunTest, StartsUpCallForCallAndEndsWhenTheLoopReturns) {
+  const ProcessResult result = runRecorded(folder, "size=640x480 cycles=0", log);
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, usageText);
+  EXPECT_EQ(result.err, "");
+
+  std::vector<std::string> expected = startupCalls;
+  expected.insert(expected.end(), {"destroyGlContext", "unloaded"});
+  EXPECT_EQ(readLines(log), expected);
+}
+
+TEST_F(ProgramRunTest, EscapeInsideTheKeyCallbackClosesTheLibraryLastAndOnce) {
+  const ProcessResult result = runRecorded(folder, "cycles=10 key=4:27 geometry=off", log);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, usageText);
+  EXPECT_EQ(result.err, "");
+
+  const std::vector<std::string> lines = readLines(log);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "destroyGlContext"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "glutSwapBuffers()"), 1 + 4);
+  EXPECT_EQ(lines[lines.size() - 3], "glutSwapBuffers()") << "nothing after the key";
+  EXPECT_EQ(lines[lines.size() - 2], "destroyGlContext");
+  EXPECT_EQ(lines.back(), "unloaded");
+}
+
+// Mended: a window that cannot be made is a failure, said on stderr.
+TEST_F(ProgramRunTest, WindowFailureIsReportedWithStatusOne) {
+  const ProcessResult result = runRecorded(folder, "window=fail", log);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, usageText);
+  EXPECT_EQ(result.err,
+            "plenara: the window could not be opened: the script says the window fails\n");
+  const std::vector<std::string> lines = readLines(log);
+  EXPECT_EQ(lines.back(), "unloaded");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "destroyGlContext"), 1);
+}
+
+TEST(ProgramWithoutDisplay, RealLibraryReportsTheMissingDisplay) {
+  const ProgramFolder folder = ProgramFolder::with("nodisplay", SYSTEM_LIBRARY);
+  for (const char* display : {"", "DISPLAY=:987", "DISPLAY=nonsense"}) {
+    SCOPED_TRACE(display);
+    ProcessOptions options;
+    if (*display) options.environment = {display};
+    const ProcessResult result = runProcess({folder.binary}, options);
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, usageText);
+    EXPECT_EQ(result.err, "plenara: the window could not be opened: no X display could be opened\n");
+  }
+}
+
+struct UnusableLibrary {
+  const char* name;
+  std::string module;  // a module to copy, or
+  std::string bytes;   // bytes to write in its place
+};
+
+class UnusableLibraryTest : public testing::TestWithParam<UnusableLibrary> {};
+
+// Without its library the program ends before main, quietly, with 20.
+TEST_P(UnusableLibraryTest, EndsWithStatusTwentyAndPrintsNothing) {
+  const UnusableLibrary& library = GetParam();
+  const ProgramFolder folder = ProgramFolder::with(library.name, library.module);
+  if (library.module.empty() && !library.bytes.empty()) folder.writeLibraryFile(library.bytes);
+  const ProcessResult result = runProcess({folder.binary});
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.status, 20);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "");
+}
+
+std::string truncatedModule() {
+  std::string bytes = readFile(RECORDING_MODULE);
+  return bytes.substr(0, bytes.size() / 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Libraries, UnusableLibraryTest,
+    testing::Values(UnusableLibrary{"missing", "", ""},
+                    UnusableLibrary{"version49", OLD_MODULE, ""},
+                    UnusableLibrary{"noEntryPoint", NO_ENTRY_MODULE, ""},
+                    UnusableLibrary{"text", "", "this is not a library\n"},
+                    UnusableLibrary{"truncated", "", truncatedModule()},
+                    UnusableLibrary{"empty", "", std::string(1, '\0')}),
+    [](const testing::TestParamInfo<UnusableLibrary>& info) { return std::string(info.param.name); });
+
+TEST(RuntimeHooks, RunInPriorityOrderAroundMain) {
+  const ProcessResult result = runProcess({HOOK_ORDER_PROBE});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out,
+            "start -5\nstart 40\nstart 68\nstart 70\nmain\nexit -1\nexit -30\nexit -69\n");
+}
+
+TEST(RuntimeHooks, RunOnceWhenMainCallsExit) {
+  const ProcessResult result = runProcess({HOOK_ORDER_PROBE, "exit"});
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.out,
+            "start -5\nstart 40\nstart 68\nstart 70\nmain\nexit -1\nexit -30\nexit -69\n");
+}
+
+TEST(RuntimeHooks, FailedStartSkipsTheRestAndMainButRunsExitHooks) {
+  const ProcessResult result = runProcess({HOOK_ORDER_PROBE, "fail"});
+  EXPECT_EQ(result.status, 20);
+  EXPECT_EQ(result.out, "start -5\nstart 40\nexit -1\nexit -30\nexit -69\n");
+}
+
+}  // namespace

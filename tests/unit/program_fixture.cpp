@@ -1,0 +1,67 @@
+#include "tests/unit/program_fixture.h"
+
+#include "app/frame_loop.h"
+#include "app/palette.h"
+#include "app/selection.h"
+#include "gl/binding.h"
+
+void ProgramTest::SetUp() {
+  resetProgramState();
+  nextRecordingOptions = RecordingOptions{};
+  nextGlutScript = GlutScript{};
+  useGlLibrary(recordingLibrary());
+}
+
+void ProgramTest::TearDown() {
+  static_cast<const TinyGlFunctions*>(recordingLibraryHeader.interface)
+      ->destroyGlContext(glContext);
+  glContext = nullptr;
+}
+
+void ProgramTest::resetProgramState() {
+  activeSolid = 0;
+  solidRenderer = nullptr;
+  meshDivisions = 0;
+  bulgeAmplitude = 0.0f;
+  greyFaces = 0;
+  smoothShading = 1;
+  for (const RgbaColour*& colour : faceColours) colour = nullptr;
+  animationClock = 0.0f;
+  bulgeFactor = 0.0f;
+  viewportWidth = 0;
+  viewportHeight = 0;
+}
+
+void ProgramTest::select(int solid) {
+  activeSolid = solid;
+  applySolidSelection();
+  recording().forgetFrame();
+}
+
+std::vector<std::string> ProgramTest::recordedTexts() { return callTexts(recording().calls); }
+
+std::vector<RecordedCall> ProgramTest::callsNamed(const char* name) {
+  std::vector<RecordedCall> found;
+  for (const RecordedCall& call : recording().calls)
+    if (std::string_view(call.name) == name) found.push_back(call);
+  return found;
+}
+
+std::vector<EmittedStrip> emittedStrips(const std::vector<RecordedCall>& calls) {
+  std::vector<EmittedStrip> strips;
+  float normal[3] = {};
+  for (const RecordedCall& call : calls) {
+    if (!call.compiled) continue;
+    const std::string_view name = call.name;
+    if (name == "glBegin") {
+      strips.push_back({static_cast<unsigned int>(call.arguments[0]), {}});
+    } else if (name == "glNormal3f") {
+      for (int i = 0; i < 3; ++i) normal[i] = call.floatArgument(i);
+    } else if (name == "glVertex3f" && !strips.empty()) {
+      strips.back().vertices.push_back(
+          {{normal[0], normal[1], normal[2]},
+           {call.floatArgument(0), call.floatArgument(1), call.floatArgument(2)}});
+    }
+  }
+  return strips;
+}
