@@ -1,0 +1,66 @@
+// The preview for a machine without a display: the demo runs in a virtual
+// display, and a picture of each solid, one with grey faces and one with
+// flat shading are saved as PNG files.
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "tests/window/x_session.h"
+
+namespace {
+
+constexpr const char* windowTitle = "Plenara - Shows morphing platonic polyhedra";
+
+struct Shot {
+  const char* file;
+  unsigned long key;  // pressed before the picture; 0 for none
+};
+
+const Shot shots[] = {
+    {"1-tetrahedron.png", XK_1},  {"2-cube.png", XK_2},         {"3-octahedron.png", XK_3},
+    {"4-dodecahedron.png", XK_4}, {"5-icosahedron.png", XK_5},  {"6-grey-faces.png", XK_space},
+    {"7-flat-shading.png", XK_Return},
+};
+
+void pause(double seconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
+}
+
+int fail(const char* what) {
+  std::fprintf(stderr, "plenara preview: %s\n", what);
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) return fail("usage: plenara_preview PROGRAM FOLDER");
+  const std::string folder = argv[2];
+  std::filesystem::create_directories(folder);
+
+  VirtualDisplay display;
+  if (!display.running()) return fail("the virtual display (Xvfb) did not start");
+  RunningProgram program(argv[1], display);
+  XClient client(display);
+  if (!client.connected()) return fail("cannot talk to the virtual display");
+  const unsigned long window = client.waitForWindow(windowTitle, 60.0);
+  if (window == 0) return fail("the demo's window did not appear");
+
+  for (const Shot& shot : shots) {
+    client.pressKey(window, shot.key);
+    if (shot.key == XK_Return) client.pressKey(window, XK_space);  // colours back for flat
+    pause(0.8);
+    const std::string path = folder + "/" + shot.file;
+    if (!client.capture(window).savePng(path)) return fail(("cannot write " + path).c_str());
+    std::printf("plenara preview: saved %s\n", path.c_str());
+  }
+
+  client.pressKey(window, XK_Escape);
+  if (!program.waitForExit(10.0)) return fail("the demo did not end after ESC");
+  std::fputs(program.standardOutput().c_str(), stdout);
+  return program.exitStatus() == 0 ? 0 : fail("the demo ended with a failure");
+}

@@ -1,0 +1,106 @@
+// Drives the real program in a real X server: a private Xvfb, the program
+// started in it, keys sent through XTest and pictures read with XGetImage.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+// A virtual X server of our own on a free display number, stopped (by its
+// PID) when the object goes.
+class VirtualDisplay {
+ public:
+  VirtualDisplay(int width = 1280, int height = 1024);
+  ~VirtualDisplay();
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+  bool running() const { return number_ >= 0; }
+  std::string name() const { return ":" + std::to_string(number_); }
+
+ private:
+  pid_t pid_ = -1;
+  int number_ = -1;
+};
+
+// A program started with DISPLAY set to the virtual display; its output goes
+// to files, read when it has ended.
+class RunningProgram {
+ public:
+  RunningProgram(const std::string& binary, const VirtualDisplay& display,
+                 const std::vector<std::string>& extraEnvironment = {});
+  ~RunningProgram();
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // Waits up to `seconds` for the program to end; true when it did.
+  bool waitForExit(double seconds);
+  bool hasExited();
+  int exitStatus() const { return status_; }  // -1 unless it exited normally
+  int exitSignal() const { return signal_; }
+  std::string standardOutput() const;
+  std::string standardError() const;
+  void signal(int number) const;
+
+ private:
+  void collect(int waitStatus);
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  int status_ = -1;
+  int signal_ = 0;
+  std::string outPath_;
+  std::string errPath_;
+  std::string folder_;
+};
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // 0xRRGGBB, row by row from the top
+
+  std::uint32_t at(int x, int y) const { return pixels[y * width + x]; }
+  bool savePng(const std::string& path) const;
+};
+
+struct WindowGeometry {
+  int x, y, width, height;
+  bool mapped;
+};
+
+// A client connection to the virtual display, for looking and typing.
+class XClient {
+ public:
+  explicit XClient(const VirtualDisplay& display);
+  ~XClient();
+  XClient(const XClient&) = delete;
+  XClient& operator=(const XClient&) = delete;
+
+  bool connected() const { return display_ != nullptr; }
+  // The top-level window with this title, once it is mapped; 0 on time-out.
+  unsigned long waitForWindow(const std::string& title, double seconds);
+  bool windowExists(unsigned long window);
+  std::vector<unsigned long> topLevelWindows();
+  std::string title(unsigned long window);
+  WindowGeometry geometry(unsigned long window);
+  Picture capture(unsigned long window);
+  // Presses and releases the key with this keysym (XK_...), through XTest.
+  void pressKey(unsigned long window, unsigned long keysym);
+  // Asks the window to close the way a window manager does.
+  void requestClose(unsigned long window);
+  void resize(unsigned long window, int width, int height);
+  void sync();
+
+ private:
+  _XDisplay* display_ = nullptr;
+};
+
+// Sleeps in small steps until `condition` holds or `seconds` have passed.
+template <typename Condition>
+bool waitUntil(Condition condition, double seconds);
+
+#include "tests/window/wait_until.h"
