@@ -1,0 +1,51 @@
+// Measures of the demo's pictures that hold at every phase of the animation.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "tests/window/x_session.h"
+
+// What a face colour looks like once lit: the lights and the ambient add
+// grey, so the hue is the colour minus its smallest channel.
+enum HueClass { black, achromaticDark, achromaticBright, red, green, blue, cyan, yellow, magenta, hueClassCount };
+
+HueClass classify(std::uint32_t pixel);
+const char* hueName(int hue);
+
+struct HueCensus {
+  std::array<int, hueClassCount> pixels{};
+  int lit() const;  // every pixel that is not black
+  int chromatic() const;
+  bool has(HueClass hue, int atLeast) const { return pixels[hue] >= atLeast; }
+  std::string text() const;
+};
+
+HueCensus census(const Picture& picture);
+
+// Pixels whose three channels differ by more than `tolerance`.
+int chromaticPixels(const Picture& picture, int tolerance = 2);
+
+
+int differingPixels(const Picture& a, const Picture& b);
+
+// Which solid a run of pictures shows, 1 to 5, or 0 when it fits none. The
+// pictures should span a few seconds, so that both the puffed-up and the
+// spiky phase are among them. Each solid has its own face colours, and the
+// number of faces in view sets how many colours a picture can hold:
+// - the tetrahedron never shows cyan, yellow or magenta;
+// - the octahedron and icosahedron have a grey face, which shows as dark
+//   grey; the cube and dodecahedron have no grey or white face at all (the
+//   tetrahedron's white face looks dark grey where the light grazes it);
+// - outside the puffed-up phase the cube shows at most three faces and the
+//   octahedron four, while the dodecahedron shows four colours or more and
+//   the icosahedron five or more.
+int recogniseSolid(const std::vector<HueCensus>& pictures);
+
+// Under smooth shading most neighbouring pixels that differ at all differ by
+// a step or two, as colours run across each face; under flat shading each
+// small triangle has one colour, so neighbours are mostly equal or jump at
+// the triangles' edges. Returns the share of small steps among neighbours
+// that are equal or differ by a small step.
+double smallStepShare(const Picture& picture);

@@ -1,0 +1,166 @@
+// The real program in a real X server: its window, its pictures, its keys
+// and the ways it ends.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "tests/window/picture_measures.h"
+
+namespace {
+
+constexpr const char* windowTitle = "Plenara - Shows morphing platonic polyhedra";
+
+const std::string usageText =
+    "Plenara - Shows morphing platonic polyhedra\n"
+    "Written by the Plenara developers\n\n"
+    "  [1]    - Tetrahedron\n"
+    "  [2]    - Hexahedron (Cube)\n"
+    "  [3]    - Octahedron\n"
+    "  [4]    - Dodecahedron\n"
+    "  [5]    - Icosahedron\n"
+    "[SPACE]  - Toggle colored faces\n"
+    "[RETURN] - Toggle smooth/flat shading\n"
+    " [ESC]   - Quit\n";
+
+void pause(double seconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+class DemoWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(display.running()) << "Xvfb did not start";
+    ASSERT_TRUE(client.connected());
+    window = client.waitForWindow(windowTitle, 60.0);
+    ASSERT_NE(window, 0u) << "no window; stderr: " << program.standardError();
+  }
+
+  // Presses a key and gives the program time to draw with it.
+  void press(unsigned long keysym) {
+    client.pressKey(window, keysym);
+    pause(0.3);
+  }
+
+  std::vector<Picture> pictures(int count, double apart = 0.15) {
+    std::vector<Picture> taken;
+    for (int i = 0; i < count; ++i) {
+      taken.push_back(client.capture(window));
+      pause(apart);
+    }
+    return taken;
+  }
+
+  std::vector<HueCensus> censuses(int count) {
+    std::vector<HueCensus> result;
+    for (const Picture& picture : pictures(count)) result.push_back(census(picture));
+    return result;
+  }
+
+  double medianSmallStepShare(int count) {
+    std::vector<double> shares;
+    for (const Picture& picture : pictures(count)) shares.push_back(smallStepShare(picture));
+    return median(shares);
+  }
+
+  void endWithEscape() {
+    client.pressKey(window, XK_Escape);
+    EXPECT_TRUE(program.waitForExit(1.0)) << "still running a second after ESC";
+    EXPECT_EQ(program.exitStatus(), 0);
+  }
+
+  VirtualDisplay display;
+  RunningProgram program{PLENARA_BINARY, display};
+  XClient client{display};
+  unsigned long window = 0;
+};
+
+TEST_F(DemoWindowTest, OpensItsWindowAndAnimatesALitSolidOnBlack) {
+  EXPECT_EQ(client.title(window), windowTitle);
+  const WindowGeometry geometry = client.geometry(window);
+  EXPECT_EQ(geometry.x, 0);
+  EXPECT_EQ(geometry.y, 0);
+  EXPECT_EQ(geometry.width, 640);
+  EXPECT_EQ(geometry.height, 480);
+
+  Picture first;
+  ASSERT_TRUE(waitUntil([&] {
+    first = client.capture(window);
+    return census(first).chromatic() > 200;
+  }, 30.0)) << "no lit solid";
+  for (int x : {0, 639})
+    for (int y : {0, 479}) EXPECT_EQ(first.at(x, y), 0u) << "background at " << x << ", " << y;
+  EXPECT_TRUE(waitUntil([&] { return differingPixels(first, client.capture(window)) > 100; }, 30.0))
+      << "the picture does not change";
+
+  endWithEscape();
+  EXPECT_EQ(program.standardOutput(), usageText);
+  EXPECT_EQ(program.standardError(), "");
+}
+
+TEST_F(DemoWindowTest, EachDigitShowsItsOwnSolid) {
+  const std::pair<unsigned long, int> keys[] = {{XK_2, 2}, {XK_3, 3}, {XK_4, 4}, {XK_5, 5}, {XK_1, 1}};
+  for (const auto& [key, solid] : keys) {
+    press(key);
+    const std::vector<HueCensus> seen = censuses(16);
+    std::string description;
+    for (const HueCensus& picture : seen) description += picture.text() + "\n";
+    EXPECT_EQ(recogniseSolid(seen), solid) << description;
+  }
+  endWithEscape();
+}
+
+TEST_F(DemoWindowTest, SpaceTurnsEveryFaceGreyAndBack) {
+  press(XK_5);
+  press(XK_space);
+  for (const Picture& picture : pictures(6)) {
+    EXPECT_GT(census(picture).lit(), 200);
+    EXPECT_EQ(chromaticPixels(picture), 0);
+  }
+  press(XK_space);
+  EXPECT_TRUE(waitUntil([&] { return chromaticPixels(client.capture(window)) > 500; }, 10.0));
+  endWithEscape();
+}
+
+TEST_F(DemoWindowTest, ReturnSwitchesBetweenSmoothAndFlatShading) {
+  press(XK_4);
+  const double smooth = medianSmallStepShare(9);
+  press(XK_Return);
+  const double flat = medianSmallStepShare(9);
+  press(XK_Return);
+  const double smoothAgain = medianSmallStepShare(9);
+  EXPECT_LT(flat, 0.3);
+  EXPECT_GT(smooth, 0.45);
+  EXPECT_GT(smoothAgain, 0.45);
+  endWithEscape();
+}
+
+TEST_F(DemoWindowTest, KeysWithoutAnEffectChangeNothingButTheAnimation) {
+  for (unsigned long key : {XK_a, XK_0, XK_6, XK_x, XK_Tab, XK_BackSpace, XK_F1, XK_Left}) press(key);
+  const std::vector<HueCensus> seen = censuses(16);
+  std::string description;
+  for (const HueCensus& picture : seen) description += picture.text() + "\n";
+  EXPECT_EQ(recogniseSolid(seen), 1) << description;
+  EXPECT_GT(medianSmallStepShare(9), 0.45);
+  EXPECT_GT(chromaticPixels(client.capture(window)) + chromaticPixels(client.capture(window)), 0);
+  endWithEscape();
+}
+
+TEST_F(DemoWindowTest, ClosingTheWindowEndsWithStatusZero) {
+  client.requestClose(window);
+  EXPECT_TRUE(program.waitForExit(10.0));
+  EXPECT_EQ(program.exitStatus(), 0);
+  EXPECT_EQ(program.standardError(), "");
+  EXPECT_EQ(program.standardOutput(), usageText);
+  EXPECT_TRUE(waitUntil([&] { return !client.windowExists(window); }, 5.0));
+}
+
+}  // namespace
