@@ -118,6 +118,8 @@ struct UnusableLibrary {
   std::string bytes;   // bytes to write in its place
 };
 
+void PrintTo(const UnusableLibrary& library, std::ostream* out) { *out << library.name; }
+
 class UnusableLibraryTest : public testing::TestWithParam<UnusableLibrary> {};
 
 // Without its library the program ends before main, quietly, with 20.

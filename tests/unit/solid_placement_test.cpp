@@ -73,6 +73,8 @@ const std::vector<SolidCase> solidCases = {
      11},
 };
 
+void PrintTo(const SolidCase& solid, std::ostream* out) { *out << solid.name; }
+
 class SolidPlacementTest : public ProgramTest, public testing::WithParamInterface<SolidCase> {
  protected:
   // Draws the solid once from an identity modelview matrix.
