@@ -2,7 +2,8 @@
 // program without a display. The scripted GLUT loop and the log file come
 // from two environment variables of the test that starts the program:
 //   TINYGL_RECORDING_SCRIPT  "size=WxH cycles=N key=CYCLE:CODE
-//                             reshape=CYCLE:WxH window=fail geometry=off"
+//                             reshape=CYCLE:WxH window=fail geometry=off
+//                             compiled=unlogged"
 //   TINYGL_RECORDING_LOG     the file each call is written to, one a line
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,8 @@ void applyScriptWord(const std::string& word) {
     nextGlutScript.windowFails = true;
   } else if (word == "geometry=off") {
     nextRecordingOptions.keepPrimitives = false;
+  } else if (word == "compiled=unlogged") {
+    nextRecordingOptions.logCompiled = false;
   }
 }
 

@@ -94,7 +94,8 @@ bool record(GlContextState& s, RecordedCall& call) {
   ++s.callCount;
   if (call.context != &s) ++s.foreignContextCalls;
   call.compiled = s.compilingList != 0 && compiles(call.name);
-  if (s.log != nullptr) std::fprintf(s.log, "%s%s\n", call.compiled ? "  " : "", call.text().c_str());
+  if (s.log != nullptr && (!call.compiled || s.options.logCompiled))
+    std::fprintf(s.log, "%s%s\n", call.compiled ? "  " : "", call.text().c_str());
   if (s.options.keepCalls) s.calls.push_back(call);
   return !call.compiled;
 }

@@ -77,6 +77,7 @@ struct GlutScript {
 struct RecordingOptions {
   bool keepCalls = true;       // keep every call in `calls`
   bool keepPrimitives = true;  // keep the drawn geometry in `primitives`
+  bool logCompiled = true;     // write the calls compiled into lists to the log
 };
 
 struct CompiledCall {

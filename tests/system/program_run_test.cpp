@@ -170,3 +170,43 @@ TEST(RuntimeHooks, FailedStartSkipsTheRestAndMainButRunsExitHooks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Thousands of frames over every solid and every key code, with a storm of
+// window sizes, the empty and the extreme ones among them.
+std::string longScript(int cycles) {
+  std::string script = "geometry=off compiled=unlogged cycles=" + std::to_string(cycles);
+  for (int key = 0; key < 256; ++key)
+    if (key != 27) script += " key=" + std::to_string(key * 11 % cycles) + ":" + std::to_string(key);
+  for (int cycle = 0; cycle < cycles; cycle += 97)
+    script += " key=" + std::to_string(cycle) + ":" + std::to_string('1' + cycle % 5);
+  const char* sizes[] = {"0x0", "1x1", "8192x16", "16x8192", "0x480", "640x0", "640x480", "1x30000"};
+  for (int cycle = 0; cycle < cycles; cycle += 7)
+    script += " reshape=" + std::to_string(cycle) + ":" + sizes[cycle / 7 % 8];
+  return script + " key=" + std::to_string(cycles) + ":27";
+}
+
+TEST(LongRun, EverySolidAndKeyAndWindowSizeForThousandsOfFrames) {
+  const ProgramFolder folder = ProgramFolder::with("long", RECORDING_MODULE);
+  const std::string log = folder.root + "/calls.log";
+  const int cycles = 3000;
+  const ProcessResult result = runRecorded(folder, longScript(cycles), log);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+
+  const std::vector<std::string> lines = readLines(log);
+  int swaps = 0;
+  int nonFinite = 0;
+  for (const std::string& line : lines) {
+    swaps += line == "glutSwapBuffers()";
+    nonFinite += line.find("nan") != std::string::npos || line.find("inf") != std::string::npos;
+  }
+  EXPECT_EQ(swaps, 1 + cycles);
+  EXPECT_EQ(nonFinite, 0);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "destroyGlContext");
+  EXPECT_EQ(lines.back(), "unloaded");
+}
+
+}  // namespace
