@@ -11,7 +11,7 @@ PLENARA_PACKAGES=(
   cmake ninja-build g++ pkg-config
   freeglut3-dev libgl-dev libgl1-mesa-dri libx11-dev libxtst-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils valgrind
 )
 
 say() { printf 'plenara: %s\n' "$*"; }

@@ -164,3 +164,77 @@ TEST_F(DemoWindowTest, ClosingTheWindowEndsWithStatusZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// memcheck over a short run of the real GL library: a few frames, then ESC.
+// Only Mesa's and X's own allocations are suppressed (mesa_x11.supp).
+TEST(RealLibraryUnderMemcheck, RunsAndEndsWithoutErrorsOrLeaks) {
+  VirtualDisplay display;
+  ASSERT_TRUE(display.running());
+  RunningProgram program({"/usr/bin/valgrind", "--quiet", "--error-exitcode=1", "--leak-check=full",
+                          "--errors-for-leak-kinds=definite,indirect,possible",
+                          "--show-leak-kinds=definite,indirect,possible", "--num-callers=50",
+                          "--keep-debuginfo=yes", "--suppressions=" MESA_SUPPRESSIONS, PLENARA_BINARY},
+                         display);
+  XClient client(display);
+  const unsigned long window = client.waitForWindow(windowTitle, 300.0);
+  ASSERT_NE(window, 0u) << program.standardError();
+  EXPECT_TRUE(waitUntil([&] { return census(client.capture(window)).lit() > 200; }, 300.0));
+  for (unsigned long key : {XK_2, XK_4, XK_space, XK_Return, XK_5}) {
+    client.pressKey(window, key);
+    pause(0.5);
+  }
+  client.pressKey(window, XK_Escape);
+  ASSERT_TRUE(program.waitForExit(300.0));
+  EXPECT_EQ(program.exitStatus(), 0) << program.standardError();
+  EXPECT_EQ(program.standardOutput(), usageText);
+}
+
+}  // namespace
+
+namespace {
+
+// Sizes down to nothing (where the server allows it) and up to 8192, and a
+// storm of resizes with keys in between: the program goes on drawing.
+TEST_F(DemoWindowTest, SurvivesExtremeSizesAndAStormOfResizes) {
+  const int sizes[][2] = {{0, 0}, {1, 1}, {8192, 16}, {16, 8192}, {640, 480}};
+  for (const auto& size : sizes) {
+    client.resize(window, size[0], size[1]);
+    pause(0.5);
+    ASSERT_FALSE(program.hasExited()) << size[0] << " x " << size[1] << ": "
+                                      << program.standardError();
+  }
+  const unsigned long keys[] = {XK_1, XK_2, XK_3, XK_4, XK_5, XK_space, XK_Return, XK_a};
+  for (int i = 0; i < 300; ++i) {
+    client.resize(window, 1 + (i * 37) % 900, 1 + (i * 53) % 700);
+    if (i % 10 == 0) client.pressKey(window, keys[i / 10 % 8]);
+  }
+  client.resize(window, 640, 480);
+  pause(1.0);
+  ASSERT_FALSE(program.hasExited()) << program.standardError();
+  Picture before = client.capture(window);
+  EXPECT_TRUE(waitUntil([&] { return differingPixels(before, client.capture(window)) > 0; }, 30.0))
+      << "no longer animating";
+  endWithEscape();
+  EXPECT_EQ(program.standardError(), "");
+}
+
+class SignalTest : public DemoWindowTest, public testing::WithParamInterface<int> {};
+
+// Ctrl-C in the terminal and kill end the program at once, as on any Linux
+// program, and the X server keeps no window of it.
+TEST_P(SignalTest, EndsPromptlyAndLeavesNoWindow) {
+  program.signal(GetParam());
+  ASSERT_TRUE(program.waitForExit(2.0)) << "still running two seconds after the signal";
+  EXPECT_EQ(program.exitSignal(), GetParam());
+  EXPECT_TRUE(waitUntil([&] { return !client.windowExists(window); }, 5.0));
+  EXPECT_EQ(program.standardOutput(), usageText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, testing::Values(SIGINT, SIGTERM),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGINT ? "SIGINT" : "SIGTERM");
+                         });
+
+}  // namespace

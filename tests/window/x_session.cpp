@@ -90,6 +90,11 @@ VirtualDisplay::~VirtualDisplay() {
 }
 
 RunningProgram::RunningProgram(const std::string& binary, const VirtualDisplay& display,
+                               const std::vector<std::string>& extraEnvironment)
+    : RunningProgram(std::vector<std::string>{binary}, display, extraEnvironment) {}
+
+RunningProgram::RunningProgram(const std::vector<std::string>& command,
+                               const VirtualDisplay& display,
                                const std::vector<std::string>& extraEnvironment) {
   folder_ = temporaryFolder();
   outPath_ = folder_ + "/stdout";
@@ -108,8 +113,10 @@ RunningProgram::RunningProgram(const std::string& binary, const VirtualDisplay& 
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
-    execve(binary.c_str(), argv, envp.data());
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
 }
@@ -178,7 +185,16 @@ bool Picture::savePng(const std::string& path) const {
   return std::fclose(file) == 0;
 }
 
+namespace {
+
+// Requests the server refuses (a window of size 0, a window already gone)
+// are answered with an error event; the tests look at what follows instead.
+int ignoreProtocolError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
 XClient::XClient(const VirtualDisplay& display) {
+  XSetErrorHandler(ignoreProtocolError);
   if (display.running()) display_ = XOpenDisplay(display.name().c_str());
 }
 

@@ -33,6 +33,9 @@ class RunningProgram {
  public:
   RunningProgram(const std::string& binary, const VirtualDisplay& display,
                  const std::vector<std::string>& extraEnvironment = {});
+  // Runs `command`, whose first word is the program's path, with arguments.
+  RunningProgram(const std::vector<std::string>& command, const VirtualDisplay& display,
+                 const std::vector<std::string>& extraEnvironment = {});
   ~RunningProgram();
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
