@@ -12,6 +12,7 @@ PLENARA_PACKAGES=(
   freeglut3-dev libgl-dev libgl1-mesa-dri libx11-dev libxtst-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils valgrind
+  dpkg-dev desktop-file-utils
 )
 
 say() { printf 'plenara: %s\n' "$*"; }
