@@ -28,6 +28,7 @@ PFNGLGENBUFFERSPROC genBuffers;
 PFNGLBINDBUFFERPROC bindBuffer;
 PFNGLBUFFERDATAPROC bufferData;
 PFNGLDELETEBUFFERSPROC deleteBuffers;
+PFNGLMULTIDRAWARRAYSPROC multiDrawArrays;
 
 template <typename Procedure>
 Procedure lookUp(const char* name) {
@@ -61,9 +62,13 @@ Operation operationFor(const RecordedCall& call) {
 
 }  // namespace
 
+// All strips of a face are of one kind, so a face is one draw call.
 struct BaselineFrames {
   GLuint buffer = 0;
   std::vector<Strip> strips;
+  GLenum mode = 0;
+  std::vector<GLint> firsts;
+  std::vector<GLsizei> counts;
   std::vector<Operation> operations;
 };
 
@@ -72,6 +77,7 @@ BaselineFrames* prepareBaseline(const std::vector<std::vector<RecordedCall>>& fr
   bindBuffer = lookUp<PFNGLBINDBUFFERPROC>("glBindBuffer");
   bufferData = lookUp<PFNGLBUFFERDATAPROC>("glBufferData");
   deleteBuffers = lookUp<PFNGLDELETEBUFFERSPROC>("glDeleteBuffers");
+  multiDrawArrays = lookUp<PFNGLMULTIDRAWARRAYSPROC>("glMultiDrawArrays");
 
   auto* baseline = new BaselineFrames;
   std::vector<GLfloat> interleaved;  // normal, then vertex
@@ -96,6 +102,11 @@ BaselineFrames* prepareBaseline(const std::vector<std::vector<RecordedCall>>& fr
       if (op.kind >= clearOp) baseline->operations.push_back(op);
     }
 
+  for (const Strip& strip : baseline->strips) {
+    baseline->mode = strip.mode;
+    baseline->firsts.push_back(strip.first);
+    baseline->counts.push_back(strip.count);
+  }
   genBuffers(1, &baseline->buffer);
   bindBuffer(GL_ARRAY_BUFFER, baseline->buffer);
   bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(GLfloat)),
@@ -107,7 +118,7 @@ BaselineFrames* prepareBaseline(const std::vector<std::vector<RecordedCall>>& fr
   return baseline;
 }
 
-void drawBaselineFrames(BaselineFrames* baseline, void (*swapBuffers)()) {
+void drawBaselineFrames(BaselineFrames* baseline, void (*swapBuffers)(), unsigned int list) {
   for (const Operation& op : baseline->operations) {
     switch (op.kind) {
       case clearOp: glClear(op.first); break;
@@ -118,7 +129,12 @@ void drawBaselineFrames(BaselineFrames* baseline, void (*swapBuffers)()) {
       case rotateOp: glRotatef(op.values[0], op.values[1], op.values[2], op.values[3]); break;
       case materialOp: glMaterialfv(op.first, op.second, op.values); break;
       case drawOp:
-        for (const Strip& strip : baseline->strips) glDrawArrays(strip.mode, strip.first, strip.count);
+        if (list != 0) {
+          glCallList(list);
+          break;
+        }
+        multiDrawArrays(baseline->mode, baseline->firsts.data(), baseline->counts.data(),
+                        static_cast<GLsizei>(baseline->firsts.size()));
         break;
       case flushOp: glFlush(); break;
       case swapOp: swapBuffers(); break;

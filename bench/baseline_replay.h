@@ -14,7 +14,9 @@ struct BaselineFrames;
 // Takes the recorded calls of consecutive frames; the first frame's
 // compiled face is the geometry uploaded once.
 BaselineFrames* prepareBaseline(const std::vector<std::vector<RecordedCall>>& frames);
-void drawBaselineFrames(BaselineFrames* baseline, void (*swapBuffers)());
+// Draws the frames; each face from the vertex buffer, or, when `list` is not
+// 0, by calling that display list, compiled once beforehand.
+void drawBaselineFrames(BaselineFrames* baseline, void (*swapBuffers)(), unsigned int list = 0);
 void releaseBaseline(BaselineFrames* baseline);
 
 void finishGl();

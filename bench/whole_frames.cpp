@@ -28,7 +28,7 @@
 namespace {
 
 constexpr int framesPerRound = 200;
-constexpr int rounds = 7;
+constexpr int rounds = 9;
 constexpr float startClock = 3.0f;
 
 const char* const solidNames[] = {"", "tetrahedron", "cube", "octahedron", "dodecahedron",
@@ -101,9 +101,9 @@ double timeProgramFrames() {
   return framesPerRound / (seconds() - start);
 }
 
-double timeBaselineFrames(BaselineFrames* baseline) {
+double timeBaselineFrames(BaselineFrames* baseline, GLuint list = 0) {
   const double start = seconds();
-  drawBaselineFrames(baseline, swapThroughTheLibrary);
+  drawBaselineFrames(baseline, swapThroughTheLibrary, list);
   finishGl();
   return framesPerRound / (seconds() - start);
 }
@@ -134,18 +134,31 @@ void compareWithBaseline(int solid) {
   activeSolid = solid;
   applySolidSelection();
   BaselineFrames* baseline = prepareBaseline(recordFrames(framesPerRound));
+  // The same frames from a display list compiled once, which tells the cost
+  // of compiling it every frame from the cost of drawing from a list.
+  const GLuint listOnce = glGenLists(1);
+  bulgeFactor = 0.4f;
+  glNewList(listOnce, GL_COMPILE);
+  buildFaceOf(solid);
+  glEndList();
+
   std::vector<double> program;
   std::vector<double> limit;
-  timeProgramFrames();  // warm both paths up
+  std::vector<double> compiledOnce;
+  timeProgramFrames();  // warm every path up
   timeBaselineFrames(baseline);
+  timeBaselineFrames(baseline, listOnce);
   for (int round = 0; round < rounds; ++round) {
     program.push_back(timeProgramFrames());
     limit.push_back(timeBaselineFrames(baseline));
+    compiledOnce.push_back(timeBaselineFrames(baseline, listOnce));
   }
+  glDeleteLists(listOnce, 1);
   releaseBaseline(baseline);
   const double gap = 1e6 / median(program) - 1e6 / median(limit);
-  std::printf("| %s | %.0f | %.0f | %.3f | %.0f | %.0f |\n", solidNames[solid], median(program),
-              median(limit), median(program) / median(limit), gap, listCompileMicroseconds());
+  std::printf("| %s | %.0f | %.0f | %.3f | %.0f | %.0f | %.0f |\n", solidNames[solid],
+              median(program), median(limit), median(program) / median(limit), gap,
+              listCompileMicroseconds(), median(compiledOnce));
 }
 
 void measureMemory() {
@@ -164,6 +177,7 @@ void measureMemory() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   VirtualDisplay display;
   if (!display.running()) return std::fprintf(stderr, "Xvfb did not start\n"), 1;
   setenv("DISPLAY", display.name().c_str(), 1);
@@ -175,8 +189,8 @@ int main(int argc, char** argv) {
   } else {
     std::printf("median of %d rounds of %d frames each, alternating\n\n", rounds, framesPerRound);
     std::printf("| solid | program frames/s | baseline frames/s | program / baseline | "
-                "difference per frame (µs) | list compile per frame (µs) |\n");
-    std::printf("|---|---|---|---|---|---|\n");
+                "difference per frame (µs) | list compile (µs) | list compiled once, frames/s |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
     const int only = argc > 2 && std::strcmp(argv[1], "--solid") == 0 ? std::atoi(argv[2]) : 0;
     for (int solid = 1; solid <= 5; ++solid)
       if (only == 0 || solid == only) compareWithBaseline(solid);
