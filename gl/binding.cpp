@@ -1,23 +1,11 @@
 #include "gl/binding.h"
 
+#include "platform/tinygl/do_nothing.h"
+
 namespace {
 
 // Answers every operation with nothing: zero, null, no effect.
-template <typename Entry>
-struct Inert;
-
-template <typename Result, typename... Parameters>
-struct Inert<Result (*)(GlContext, Parameters...)> {
-  static Result call(GlContext, Parameters...) { return Result(); }
-};
-
-constexpr TinyGlFunctions inertFunctions = {
-    nullptr, nullptr,
-#define TINYGL_INERT_ENTRY(result, name, parameters, arguments) \
-  &Inert<decltype(TinyGlFunctions::name)>::call,
-    TINYGL_OPERATIONS(TINYGL_INERT_ENTRY)
-#undef TINYGL_INERT_ENTRY
-};
+constexpr TinyGlFunctions inertFunctions = {nullptr, nullptr, TINYGL_DO_NOTHING_OPERATIONS};
 
 const TinyGlFunctions* functionsOf(Library* library) {
   return static_cast<const TinyGlFunctions*>(library->header->interface);

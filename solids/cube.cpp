@@ -19,10 +19,5 @@ constexpr PlacementTable<6> faces = {
 }  // namespace
 
 void renderCube() {
-  const GLuint list = glGenLists(1);
-  glNewList(list, GL_COMPILE);
-  emitSquareFace();
-  glEndList();
-  placeFaces(list, faces);
-  glDeleteLists(list, 1);
+  renderFaceCopies(emitSquareFace, faces);
 }

@@ -44,11 +44,8 @@ constexpr PlacementTable<16> faces = {
     {.rotations = {{neighbourTilt, cos36, sin36, 0.0f}}, .slot = 11},
 };
 
-}  // namespace
-
-void renderDodecahedron() {
-  const GLuint list = glGenLists(1);
-  glNewList(list, GL_COMPILE);
+// Worked out anew at every call, inside the list as the face is built.
+void emitDodecahedronFace() {
   const float faceDistance = static_cast<float>(
       (std::sqrt(cornerRadiusSquaredAbove) * goldenRatioSquared) * 0.5);
   const float bulgeCoefficient =
@@ -56,7 +53,8 @@ void renderDodecahedron() {
   // Without rings there is nothing to build and no corner to work out.
   if (meshDivisions > 0)
     emitPentagonFace(pentagonCorners(meshDivisions), faceDistance, bulgeCoefficient);
-  glEndList();
-  placeFaces(list, faces);
-  glDeleteLists(list, 1);
 }
+
+}  // namespace
+
+void renderDodecahedron() { renderFaceCopies(emitDodecahedronFace, faces); }

@@ -26,7 +26,15 @@ using PlacementTable = FacePlacement[Count];
 
 void placeFaces(GLuint list, const FacePlacement* steps, int count);
 
-template <int Count>
-void placeFaces(GLuint list, const PlacementTable<Count>& steps) {
-  placeFaces(list, steps, Count);
+// A renderer's frame: one new display list holding the face that
+// buildFace emits, a copy of it for each face of the table, and the list
+// freed again.
+template <typename BuildFace, int Count>
+void renderFaceCopies(BuildFace buildFace, const PlacementTable<Count>& faces) {
+  const GLuint list = glGenLists(1);
+  glNewList(list, GL_COMPILE);
+  buildFace();
+  glEndList();
+  placeFaces(list, faces, Count);
+  glDeleteLists(list, 1);
 }

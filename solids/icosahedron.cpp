@@ -48,10 +48,6 @@ constexpr PlacementTable<20> faces = {
 }  // namespace
 
 void renderIcosahedron() {
-  const GLuint list = glGenLists(1);
-  glNewList(list, GL_COMPILE);
-  emitTriangleFace(edgeLength, apexHeight, faceDistance, cornerRadiusSquared);
-  glEndList();
-  placeFaces(list, faces);
-  glDeleteLists(list, 1);
+  renderFaceCopies([] { emitTriangleFace(edgeLength, apexHeight, faceDistance, cornerRadiusSquared); },
+                   faces);
 }

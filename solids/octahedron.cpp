@@ -1,18 +1,14 @@
+#include "solids/edge_two_triangle.h"
 #include "solids/face_placement.h"
 #include "solids/renderers.h"
 #include "solids/triangle_face.h"
 
 namespace {
 
-constexpr double edgeLength = 2.0;
-constexpr float apexHeight = 1.1547005f;    // 2/√3
+constexpr double edgeLength = edgeTwoLength;
+constexpr float apexHeight = edgeTwoApexHeight;
 constexpr float faceDistance = 0.8164966f;  // 2/√6
 
-constexpr float steepTilt = -109.47122f;   // -arccos(-1/3) in degrees
-constexpr float shallowTilt = -70.528778f; // -arccos(1/3)
-constexpr float halfRootThree = 0.8660254f;
-
-// Faces 1 to 4 cover the +z half; a half turn about x gives the other four.
 constexpr PlacementTable<9> faces = {
     {.slot = 0},
     {.push = true,
@@ -44,10 +40,6 @@ constexpr PlacementTable<9> faces = {
 }  // namespace
 
 void renderOctahedron() {
-  const GLuint list = glGenLists(1);
-  glNewList(list, GL_COMPILE);
-  emitTriangleFace(edgeLength, apexHeight, faceDistance, apexHeight * apexHeight);
-  glEndList();
-  placeFaces(list, faces);
-  glDeleteLists(list, 1);
+  renderFaceCopies([] { emitTriangleFace(edgeLength, apexHeight, faceDistance, apexHeight * apexHeight); },
+                   faces);
 }

@@ -5,17 +5,6 @@
 
 namespace fs = std::filesystem;
 
-const std::string usageText =
-    "Plenara - Shows morphing platonic polyhedra\n"
-    "Written by the Plenara developers\n\n"
-    "  [1]    - Tetrahedron\n"
-    "  [2]    - Hexahedron (Cube)\n"
-    "  [3]    - Octahedron\n"
-    "  [4]    - Dodecahedron\n"
-    "  [5]    - Icosahedron\n"
-    "[SPACE]  - Toggle colored faces\n"
-    "[RETURN] - Toggle smooth/flat shading\n"
-    " [ESC]   - Quit\n";
 
 ProgramFolder ProgramFolder::with(const std::string& name, const std::string& module) {
   ProgramFolder folder;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/system/process.h"
+#include "tests/usage_text.h"
 
 struct ProgramFolder {
   std::string root;
@@ -17,8 +18,6 @@ struct ProgramFolder {
   void writeLibraryFile(const std::string& bytes) const;
 };
 
-// The usage text, byte for byte.
-extern const std::string usageText;
 
 // Runs the program with the recording module and a GLUT script; the calls
 // are logged to `log`.

@@ -8,23 +8,13 @@
 #include <chrono>
 #include <thread>
 
+#include "tests/usage_text.h"
 #include "tests/window/picture_measures.h"
 
 namespace {
 
 constexpr const char* windowTitle = "Plenara - Shows morphing platonic polyhedra";
 
-const std::string usageText =
-    "Plenara - Shows morphing platonic polyhedra\n"
-    "Written by the Plenara developers\n\n"
-    "  [1]    - Tetrahedron\n"
-    "  [2]    - Hexahedron (Cube)\n"
-    "  [3]    - Octahedron\n"
-    "  [4]    - Dodecahedron\n"
-    "  [5]    - Icosahedron\n"
-    "[SPACE]  - Toggle colored faces\n"
-    "[RETURN] - Toggle smooth/flat shading\n"
-    " [ESC]   - Quit\n";
 
 void pause(double seconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
