@@ -89,3 +89,9 @@ void syncSwapsToRefresh() {
       swapInterval(1);
   }
 }
+
+void swapCurrentBuffers() {
+  Display* display = glXGetCurrentDisplay();
+  GLXDrawable drawable = glXGetCurrentDrawable();
+  if (display != nullptr && drawable != None) glXSwapBuffers(display, drawable);
+}

@@ -15,3 +15,6 @@ void disconnectFromDisplay(struct _XDisplay* display);
 
 // Makes buffer swaps wait for the display's refresh, where the driver lets us.
 void syncSwapsToRefresh();
+
+// Swaps the buffers of the current window.
+void swapCurrentBuffers();

@@ -115,6 +115,9 @@ void adapted_glutPostRedisplay(GlContext context) {
   if (hasWindow(context)) glutPostRedisplay();
 }
 
+// Straight to GLX: freeglut's own glutSwapBuffers issues a glFlush of its
+// own first, which GL tracing tools would see as a call the program never
+// made.
 void adapted_glutSwapBuffers(GlContext context) {
-  if (hasWindow(context)) glutSwapBuffers();
+  if (hasWindow(context)) swapCurrentBuffers();
 }

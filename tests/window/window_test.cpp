@@ -5,6 +5,9 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <fstream>
+#include <map>
+#include <unistd.h>
 #include <chrono>
 #include <thread>
 
@@ -226,5 +229,47 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, testing::Values(SIGINT, SIGTERM),
                          [](const testing::TestParamInfo<int>& info) {
                            return std::string(info.param == SIGINT ? "SIGINT" : "SIGTERM");
                          });
+
+}  // namespace
+
+namespace {
+
+// The GL calls that reach OpenGL are the program's own and no more: per
+// frame one glClear and one glFlush, per reshape one glViewport, one
+// glLoadIdentity and two glMatrixMode, once at start the clear colour and
+// five enables. freeglut's own glutSwapBuffers would add a glFlush a frame,
+// and freeglut's default reshape a glViewport.
+TEST(GlCalls, OnlyTheProgramsOwnCallsReachGl) {
+  VirtualDisplay display;
+  ASSERT_TRUE(display.running());
+  const std::string censusPath = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                             "/plenara-gl-census-" + std::to_string(getpid());
+  RunningProgram program(PLENARA_BINARY, display,
+                         {"LD_PRELOAD=" GL_CALL_CENSUS_LIBRARY, "GL_CALL_CENSUS=" + censusPath});
+  XClient client(display);
+  const unsigned long window = client.waitForWindow(windowTitle, 60.0);
+  ASSERT_NE(window, 0u);
+  EXPECT_TRUE(waitUntil([&] { return census(client.capture(window)).lit() > 200; }, 30.0));
+  client.resize(window, 500, 400);
+  pause(0.5);
+  client.pressKey(window, XK_Escape);
+  ASSERT_TRUE(program.waitForExit(10.0));
+
+  std::map<std::string, long> calls;
+  std::ifstream file(censusPath);
+  std::string function;
+  long count = 0;
+  while (file >> function >> count) calls[function] = count;
+  ASSERT_GT(calls["glClear"], 2) << "the census saw no frame";
+  EXPECT_EQ(calls["glFlush"], calls["glClear"]);
+  EXPECT_GE(calls["glLoadIdentity"], 2);
+  EXPECT_EQ(calls["glViewport"], calls["glLoadIdentity"]);
+  EXPECT_EQ(calls["glMatrixMode"], 2 * calls["glLoadIdentity"]);
+  EXPECT_EQ(calls["glClearColor"], 1);
+  EXPECT_EQ(calls["glEnable"], 5);
+  for (const char* unused : {"glFinish", "glDrawBuffer", "glReadBuffer", "glDisable"})
+    EXPECT_EQ(calls[unused], 0) << unused;
+  std::remove(censusPath.c_str());
+}
 
 }  // namespace
