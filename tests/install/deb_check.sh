@@ -8,14 +8,14 @@ source "$(dirname "$0")/installed_layout.sh"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-(cd "$build" && cpack -G DEB -B "$work" >/dev/null)
+(cd "$build" && cpack -G DEB -B "$work" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
 deb="$(ls "$work"/plenara_*.deb)"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = plenara ]
 [ "$(field Section)" = games ]
 [ -n "$(field Version)" ]
-field Description | grep -q "platonic solids"
+grep -q "platonic solids" <<<"$(field Description)"
 depends="$(field Depends)"
 for library in libc6 libglut3.12 libx11-6 libglx0 libstdc++6; do
   grep -q "$library" <<<"$depends" || { echo "Depends lacks $library: $depends"; exit 1; }

@@ -5,13 +5,15 @@
 set -euo pipefail
 program="$1" library="$2"
 
+# Each readelf output is read whole: grep -q stopping early would end a
+# pipe's writer with SIGPIPE, which pipefail reports as a failure.
 for file in "$program" "$library"; do
-  readelf -lW "$file" | grep -q GNU_RELRO || { echo "$file: no RELRO"; exit 1; }
-  readelf -dW "$file" | grep -qE 'BIND_NOW|Flags:.* NOW' || { echo "$file: RELRO not full"; exit 1; }
-  readelf --dyn-syms -W "$file" | grep -q __stack_chk_fail || { echo "$file: no stack protector"; exit 1; }
+  grep -q GNU_RELRO <<<"$(readelf -lW "$file")" || { echo "$file: no RELRO"; exit 1; }
+  grep -qE 'BIND_NOW|Flags:.* NOW' <<<"$(readelf -dW "$file")" || { echo "$file: RELRO not full"; exit 1; }
+  grep -q __stack_chk_fail <<<"$(readelf --dyn-syms -W "$file")" || { echo "$file: no stack protector"; exit 1; }
 done
-readelf -hW "$program" | grep -q 'DYN (Position-Independent Executable' || { echo "$program: no PIE"; exit 1; }
-readelf -dW "$program" | grep -q 'PIE' || { echo "$program: not flagged PIE"; exit 1; }
+grep -q 'DYN (Position-Independent Executable' <<<"$(readelf -hW "$program")" || { echo "$program: no PIE"; exit 1; }
+grep -q 'PIE' <<<"$(readelf -dW "$program")" || { echo "$program: not flagged PIE"; exit 1; }
 # The library makes no call that fortification rewrites; the program does.
-readelf --dyn-syms -W "$program" | grep -qE '__(f?printf|memcpy|read)_chk' || { echo "$program: not fortified"; exit 1; }
+grep -qE '__(f?printf|memcpy|read)_chk' <<<"$(readelf --dyn-syms -W "$program")" || { echo "$program: not fortified"; exit 1; }
 echo "hardening: PIE, stack protector, _FORTIFY_SOURCE=2, full RELRO"

@@ -89,12 +89,28 @@ ProcessResult runProcess(const std::vector<std::string>& command, const ProcessO
   return result;
 }
 
+namespace {
+
+std::vector<std::string>& foldersMade() {
+  static std::vector<std::string> folders;
+  return folders;
+}
+
+void removeFoldersMade() {
+  std::error_code ignored;
+  for (const std::string& folder : foldersMade()) std::filesystem::remove_all(folder, ignored);
+}
+
+}  // namespace
+
 std::string makeTemporaryFolder(const std::string& name) {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base ? base : "/tmp") + "/plenara-" + name + "-XXXXXX";
   std::vector<char> path(pattern.begin(), pattern.end());
   path.push_back('\0');
   if (mkdtemp(path.data()) == nullptr) return {};
+  if (foldersMade().empty()) std::atexit(removeFoldersMade);
+  foldersMade().push_back(path.data());
   return path.data();
 }
 

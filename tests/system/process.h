@@ -22,7 +22,8 @@ struct ProcessOptions {
 
 ProcessResult runProcess(const std::vector<std::string>& command, const ProcessOptions& options = {});
 
-// A fresh folder under the test's temporary folder.
+// A fresh folder under the test's temporary folder, removed with all it
+// holds when the test program ends.
 std::string makeTemporaryFolder(const std::string& name);
 std::string readFile(const std::string& path);
 std::vector<std::string> readLines(const std::string& path);

@@ -28,5 +28,5 @@ if [ -s "$folder/err" ]; then
   cat "$folder/err"
   exit 1
 fi
-tail -n 1 "$folder/calls.log" | grep -qx unloaded
+[ "$(tail -n 1 "$folder/calls.log")" = unloaded ]
 echo "memcheck: no errors and no leaks over $(grep -c '^glutSwapBuffers' "$folder/calls.log") frames"
