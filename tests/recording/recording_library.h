@@ -98,7 +98,6 @@ struct GlContextState {
   std::vector<Matrix> projectionStack;
   std::map<GLuint, std::vector<CompiledCall>> lists;
   GLuint compilingList = 0;
-  GLuint nextListName = 1;
   const GLfloat* diffuse = nullptr;
   GLfloat diffuseColour[4] = {0.8f, 0.8f, 0.8f, 1.0f};
   GLenum shadeModel;

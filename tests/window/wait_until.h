@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+// Sleeps in small steps until `condition` holds or `seconds` have passed;
+// true when it held.
 template <typename Condition>
 bool waitUntil(Condition condition, double seconds) {
   const auto deadline = std::chrono::steady_clock::now() +

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/window/wait_until.h"
+
 struct _XDisplay;
 
 // A virtual X server of our own on a free display number, stopped (by its
@@ -102,8 +104,3 @@ class XClient {
   _XDisplay* display_ = nullptr;
 };
 
-// Sleeps in small steps until `condition` holds or `seconds` have passed.
-template <typename Condition>
-bool waitUntil(Condition condition, double seconds);
-
-#include "tests/window/wait_until.h"
