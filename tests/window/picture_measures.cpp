@@ -145,17 +145,25 @@ int recogniseSolid(const std::vector<HueCensus>& pictures) {
   return fewColours <= 3 ? 2 : 4;
 }
 
-double smallStepShare(const Picture& picture) {
-  long equal = 0;
-  long small = 0;
+double zeroStepShareWhereColoursChange(const Picture& picture) {
+  constexpr int window = 6;
+  constexpr int enoughChange = 8;
+  long steps = 0;
+  long zeroSteps = 0;
   for (int y = 0; y < picture.height; ++y)
-    for (int x = 0; x + 1 < picture.width; ++x) {
-      const std::uint32_t here = picture.at(x, y);
-      const std::uint32_t right = picture.at(x + 1, y);
-      if (!isLit(here) || !isLit(right)) continue;
-      const int step = largestChannelStep(here, right);
-      equal += step == 0;
-      small += step == 1 || step == 2;
+    for (int x = 0; x + window <= picture.width; ++x) {
+      int total = 0;
+      int zeros = 0;
+      bool lit = true;
+      for (int k = 0; k + 1 < window && lit; ++k) {
+        lit = isLit(picture.at(x + k, y)) && isLit(picture.at(x + k + 1, y));
+        const int step = largestChannelStep(picture.at(x + k, y), picture.at(x + k + 1, y));
+        total += step;
+        zeros += step == 0;
+      }
+      if (!lit || total < enoughChange || total > 40) continue;
+      steps += window - 1;
+      zeroSteps += zeros;
     }
-  return equal + small == 0 ? 0.0 : double(small) / double(equal + small);
+  return steps == 0 ? 0.0 : double(zeroSteps) / double(steps);
 }

@@ -43,9 +43,9 @@ int differingPixels(const Picture& a, const Picture& b);
 //   the icosahedron five or more.
 int recogniseSolid(const std::vector<HueCensus>& pictures);
 
-// Under smooth shading most neighbouring pixels that differ at all differ by
-// a step or two, as colours run across each face; under flat shading each
-// small triangle has one colour, so neighbours are mostly equal or jump at
-// the triangles' edges. Returns the share of small steps among neighbours
-// that are equal or differ by a small step.
-double smallStepShare(const Picture& picture);
+
+// Where the colour changes across a few pixels (but no face edge is
+// crossed), the share of neighbouring pixels that are equal: smooth shading
+// spreads the change over every step, flat shading keeps it at the edges of
+// its small one-coloured triangles.
+double zeroStepShareWhereColoursChange(const Picture& picture);

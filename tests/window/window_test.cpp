@@ -58,9 +58,11 @@ class DemoWindowTest : public testing::Test {
     return result;
   }
 
-  double medianSmallStepShare(int count) {
+  // High under flat shading (about 0.4 to 0.7), low under smooth (below 0.1).
+  double medianFlatness(int count) {
     std::vector<double> shares;
-    for (const Picture& picture : pictures(count)) shares.push_back(smallStepShare(picture));
+    for (const Picture& picture : pictures(count))
+      shares.push_back(zeroStepShareWhereColoursChange(picture));
     return median(shares);
   }
 
@@ -125,14 +127,14 @@ TEST_F(DemoWindowTest, SpaceTurnsEveryFaceGreyAndBack) {
 
 TEST_F(DemoWindowTest, ReturnSwitchesBetweenSmoothAndFlatShading) {
   press(XK_4);
-  const double smooth = medianSmallStepShare(9);
+  const double smooth = medianFlatness(9);
   press(XK_Return);
-  const double flat = medianSmallStepShare(9);
+  const double flat = medianFlatness(9);
   press(XK_Return);
-  const double smoothAgain = medianSmallStepShare(9);
-  EXPECT_LT(flat, 0.3);
-  EXPECT_GT(smooth, 0.45);
-  EXPECT_GT(smoothAgain, 0.45);
+  const double smoothAgain = medianFlatness(9);
+  EXPECT_LT(smooth, 0.15);
+  EXPECT_GT(flat, 0.25);
+  EXPECT_LT(smoothAgain, 0.15);
   endWithEscape();
 }
 
@@ -142,7 +144,7 @@ TEST_F(DemoWindowTest, KeysWithoutAnEffectChangeNothingButTheAnimation) {
   std::string description;
   for (const HueCensus& picture : seen) description += picture.text() + "\n";
   EXPECT_EQ(recogniseSolid(seen), 1) << description;
-  EXPECT_GT(medianSmallStepShare(9), 0.45);
+  EXPECT_LT(medianFlatness(9), 0.15) << "no longer smooth";
   EXPECT_GT(chromaticPixels(client.capture(window)) + chromaticPixels(client.capture(window)), 0);
   endWithEscape();
 }
