@@ -13,7 +13,6 @@ constexpr GLenum diffuseParameter = 0x1201;
 constexpr GLenum compileMode = 0x1300;
 constexpr std::size_t modelviewStackLimit = 32;
 constexpr std::size_t projectionStackLimit = 2;
-constexpr unsigned char escapeKey = 27;
 
 GlContextState* lastContext = nullptr;
 
