@@ -1,5 +1,7 @@
 #include "tests/system/process.h"
 
+#include "tests/child_process.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,14 +24,12 @@ void drain(int fd, std::string& into, bool& open) {
   else if (got == 0 || (errno != EINTR && errno != EAGAIN)) open = false;
 }
 
-std::vector<std::string> childEnvironment(const ProcessOptions& options) {
-  std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "HOME=/tmp", "LANG=C"};
+std::vector<std::string> environmentFor(const ProcessOptions& options) {
+  std::vector<std::string> additions;
   if (options.keepDisplay && std::getenv("DISPLAY"))
-    environment.push_back(std::string("DISPLAY=") + std::getenv("DISPLAY"));
-  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-    if (std::getenv(name)) environment.push_back(std::string(name) + "=" + std::getenv(name));
-  environment.insert(environment.end(), options.environment.begin(), options.environment.end());
-  return environment;
+    additions.push_back(std::string("DISPLAY=") + std::getenv("DISPLAY"));
+  additions.insert(additions.end(), options.environment.begin(), options.environment.end());
+  return childEnvironment(additions);
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ ProcessResult runProcess(const std::vector<std::string>& command, const ProcessO
   int outPipe[2];
   int errPipe[2];
   if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) return {};
-  std::vector<std::string> environment = childEnvironment(options);
+  std::vector<std::string> environment = environmentFor(options);
 
   pid_t child = fork();
   if (child == 0) {
@@ -47,14 +47,7 @@ ProcessResult runProcess(const std::vector<std::string>& command, const ProcessO
     int devNull = open("/dev/null", O_RDONLY);
     dup2(devNull, 0);
     if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
-    std::vector<char*> argv;
-    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
-    envp.push_back(nullptr);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
+    execute(command, environment);
   }
   close(outPipe[1]);
   close(errPipe[1]);

@@ -1,5 +1,7 @@
 #include "tests/window/x_session.h"
 
+#include "tests/child_process.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -99,25 +101,16 @@ RunningProgram::RunningProgram(const std::vector<std::string>& command,
   folder_ = temporaryFolder();
   outPath_ = folder_ + "/stdout";
   errPath_ = folder_ + "/stderr";
-  std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "HOME=/tmp", "LANG=C",
-                                          "DISPLAY=" + display.name()};
-  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-    if (std::getenv(name)) environment.push_back(std::string(name) + "=" + std::getenv(name));
-  environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+  std::vector<std::string> additions = {"DISPLAY=" + display.name()};
+  additions.insert(additions.end(), extraEnvironment.begin(), extraEnvironment.end());
+  const std::vector<std::string> environment = childEnvironment(additions);
 
   pid_ = fork();
   if (pid_ == 0) {
     redirect(0, "/dev/null", O_RDONLY);
     redirect(1, outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
     redirect(2, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::vector<char*> argv;
-    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
+    execute(command, environment);
   }
 }
 
