@@ -71,7 +71,6 @@ void beginPrimitive(GlContextState& s, GLenum mode, int replay) {
 }
 
 void addVertex(GlContextState& s, float x, float y, float z) {
-  ++s.drawnVertexCount;
   if (!s.options.keepPrimitives || !s.insidePrimitive) return;
   const Vector3 object = {x, y, z};
   s.primitives.back().vertices.push_back(
@@ -201,16 +200,10 @@ void glDeleteLists(GlContextState& s, bool, GLuint list, GLsizei range) {
 void glMaterialfv(GlContextState& s, bool, GLenum, GLenum pname, const GLfloat* params) {
   if (pname != diffuseParameter || params == nullptr) return;
   s.diffuse = params;
-  std::copy(params, params + 4, s.diffuseColour);
 }
 void glLightfv(GlContextState&, bool, GLenum, GLenum, const GLfloat*) {}
 void glLightModelfv(GlContextState&, bool, GLenum, const GLfloat*) {}
-void glViewport(GlContextState& s, bool, GLfloat x, GLfloat y, GLfloat width, GLfloat height) {
-  s.viewport[0] = x;
-  s.viewport[1] = y;
-  s.viewport[2] = width;
-  s.viewport[3] = height;
-}
+void glViewport(GlContextState&, bool, GLfloat, GLfloat, GLfloat, GLfloat) {}
 void glutInit(GlContextState& s, bool, int*, char**) { s.windowSystemReady = true; }
 void glutInitWindowPosition(GlContextState&, bool, int, int) {}
 void glutInitWindowSize(GlContextState&, bool, int, int) {}

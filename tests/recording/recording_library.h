@@ -99,15 +99,12 @@ struct GlContextState {
   std::map<GLuint, std::vector<CompiledCall>> lists;
   GLuint compilingList = 0;
   const GLfloat* diffuse = nullptr;
-  GLfloat diffuseColour[4] = {0.8f, 0.8f, 0.8f, 1.0f};
   GLenum shadeModel;
   std::vector<GLenum> enabled;
   Vector3 currentNormal = {0.0, 0.0, 1.0};
   bool insidePrimitive = false;
   int replayCount = 0;
   std::vector<DrawnPrimitive> primitives;
-  long long drawnVertexCount = 0;
-  GLfloat viewport[4] = {};
   int stackErrors = 0;  // pops of an empty stack, pushes past GL's limit
 
   // The window system.
