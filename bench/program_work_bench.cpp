@@ -7,10 +7,7 @@
 #include "app/selection.h"
 #include "bench/discard_library.h"
 #include "gl/gl.h"
-#include "solids/pentagon_face.h"
-#include "solids/renderers.h"
-#include "solids/square_face.h"
-#include "solids/triangle_face.h"
+#include "bench/faces_by_solid.h"
 
 namespace {
 
@@ -34,23 +31,13 @@ long faceVertices(int solid, long n) {
   }
 }
 
-void buildFace(int solid) {
-  switch (solid) {
-    case 1: return emitTriangleFace(2.0, 1.1547005f, 0.4082483f, 1.3333334f);
-    case 2: return emitSquareFace();
-    case 3: return emitTriangleFace(2.0, 1.1547005f, 0.8164966f, 1.3333334f);
-    case 4: return emitPentagonFace(pentagonCorners(meshDivisions), 1.1135163f, 0.55f);
-    default: return emitTriangleFace(1.5, 0.8660254f, 1.133642f, 0.75f);
-  }
-}
-
 const char* const solidNames[] = {"", "tetrahedron", "cube", "octahedron", "dodecahedron",
                                   "icosahedron"};
 
 void faceOfEachSolid(benchmark::State& state) {
   const int solid = static_cast<int>(state.range(0));
   selectSolid(solid);
-  for (auto _ : state) buildFace(solid);
+  for (auto _ : state) faceOf[solid]();
   const long vertices = faceVertices(solid, meshDivisions);
   state.counters["ns_per_vertex"] = benchmark::Counter(
       static_cast<double>(vertices), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -63,7 +50,7 @@ void faceOverDivisions(benchmark::State& state) {
   const int solid = static_cast<int>(state.range(0));
   selectSolid(solid);
   meshDivisions = static_cast<int>(state.range(1));
-  for (auto _ : state) buildFace(solid);
+  for (auto _ : state) faceOf[solid]();
   state.counters["ns_per_vertex"] = benchmark::Counter(
       static_cast<double>(faceVertices(solid, meshDivisions)),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

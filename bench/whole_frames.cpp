@@ -19,9 +19,7 @@
 #include "app/selection.h"
 #include "bench/baseline_replay.h"
 #include "gl/gl.h"
-#include "solids/pentagon_face.h"
-#include "solids/square_face.h"
-#include "solids/triangle_face.h"
+#include "bench/faces_by_solid.h"
 #include "tests/recording/recording_library.h"
 #include "tests/window/x_session.h"
 
@@ -82,17 +80,6 @@ std::vector<std::vector<RecordedCall>> recordFrames(int count) {
 
 void swapThroughTheLibrary() { glutSwapBuffers(); }
 
-// The face each renderer compiles into its list, with the renderer's values.
-void buildFaceOf(int solid) {
-  switch (solid) {
-    case 1: return emitTriangleFace(2.0, 1.1547005f, 0.4082483f, 1.1547005f * 1.1547005f);
-    case 2: return emitSquareFace();
-    case 3: return emitTriangleFace(2.0, 1.1547005f, 0.8164966f, 1.1547005f * 1.1547005f);
-    case 4: return emitPentagonFace(pentagonCorners(meshDivisions), 1.1135163f, 0.55f);
-    default: return emitTriangleFace(1.5, 0.8660254f, 1.133642f, 0.75f);
-  }
-}
-
 double timeProgramFrames() {
   animationClock = startClock;
   const double start = seconds();
@@ -122,7 +109,7 @@ double listCompileMicroseconds() {
   for (int i = 0; i < compiles; ++i) {
     const GLuint list = glGenLists(1);
     glNewList(list, GL_COMPILE);
-    buildFaceOf(activeSolid);
+    faceOf[activeSolid]();
     glEndList();
     glDeleteLists(list, 1);
   }
@@ -139,7 +126,7 @@ void compareWithBaseline(int solid) {
   const GLuint listOnce = glGenLists(1);
   bulgeFactor = 0.4f;
   glNewList(listOnce, GL_COMPILE);
-  buildFaceOf(solid);
+  faceOf[solid]();
   glEndList();
 
   std::vector<double> program;

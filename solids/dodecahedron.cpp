@@ -5,6 +5,7 @@
 #include "solids/face_placement.h"
 #include "solids/pentagon_face.h"
 #include "solids/renderers.h"
+#include "solids/solid_faces.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ constexpr PlacementTable<16> faces = {
     {.rotations = {{neighbourTilt, cos36, sin36, 0.0f}}, .slot = 11},
 };
 
+}  // namespace
+
 // Worked out anew at every call, inside the list as the face is built.
 void emitDodecahedronFace() {
   const float faceDistance = static_cast<float>(
@@ -54,7 +57,5 @@ void emitDodecahedronFace() {
   if (meshDivisions > 0)
     emitPentagonFace(pentagonCorners(meshDivisions), faceDistance, bulgeCoefficient);
 }
-
-}  // namespace
 
 void renderDodecahedron() { renderFaceCopies(emitDodecahedronFace, faces); }

@@ -1,5 +1,6 @@
 #include "solids/face_placement.h"
 #include "solids/renderers.h"
+#include "solids/solid_faces.h"
 #include "solids/triangle_face.h"
 
 namespace {
@@ -47,7 +48,8 @@ constexpr PlacementTable<20> faces = {
 
 }  // namespace
 
-void renderIcosahedron() {
-  renderFaceCopies([] { emitTriangleFace(edgeLength, apexHeight, faceDistance, cornerRadiusSquared); },
-                   faces);
+void emitIcosahedronFace() {
+  emitTriangleFace(edgeLength, apexHeight, faceDistance, cornerRadiusSquared);
 }
+
+void renderIcosahedron() { renderFaceCopies(emitIcosahedronFace, faces); }

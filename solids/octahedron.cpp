@@ -1,6 +1,7 @@
 #include "solids/edge_two_triangle.h"
 #include "solids/face_placement.h"
 #include "solids/renderers.h"
+#include "solids/solid_faces.h"
 #include "solids/triangle_face.h"
 
 namespace {
@@ -39,7 +40,8 @@ constexpr PlacementTable<9> faces = {
 
 }  // namespace
 
-void renderOctahedron() {
-  renderFaceCopies([] { emitTriangleFace(edgeLength, apexHeight, faceDistance, apexHeight * apexHeight); },
-                   faces);
+void emitOctahedronFace() {
+  emitTriangleFace(edgeLength, apexHeight, faceDistance, apexHeight * apexHeight);
 }
+
+void renderOctahedron() { renderFaceCopies(emitOctahedronFace, faces); }

@@ -1,6 +1,7 @@
 #include "solids/edge_two_triangle.h"
 #include "solids/face_placement.h"
 #include "solids/renderers.h"
+#include "solids/solid_faces.h"
 #include "solids/triangle_face.h"
 
 namespace {
@@ -27,7 +28,8 @@ constexpr PlacementTable<4> faces = {
 
 }  // namespace
 
-void renderTetrahedron() {
-  renderFaceCopies([] { emitTriangleFace(edgeLength, apexHeight, faceDistance, apexHeight * apexHeight); },
-                   faces);
+void emitTetrahedronFace() {
+  emitTriangleFace(edgeLength, apexHeight, faceDistance, apexHeight * apexHeight);
 }
+
+void renderTetrahedron() { renderFaceCopies(emitTetrahedronFace, faces); }
