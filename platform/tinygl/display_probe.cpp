@@ -3,26 +3,12 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
-#include <cstring>
-
 #include "platform/tinygl/tinygl.h"
 
 namespace {
 
 constexpr unsigned int glutDoubleBit = 2;
 constexpr unsigned int glutDepthBit = 16;
-
-bool hasExtension(const char* extensions, const char* name) {
-  if (extensions == nullptr) return false;
-  std::size_t length = std::strlen(name);
-  for (const char* at = std::strstr(extensions, name); at != nullptr;
-       at = std::strstr(at + length, name)) {
-    bool startsWord = at == extensions || at[-1] == ' ';
-    bool endsWord = at[length] == ' ' || at[length] == '\0';
-    if (startsWord && endsWord) return true;
-  }
-  return false;
-}
 
 bool hasVisual(Display* display, unsigned int displayMode) {
   int attributes[] = {GLX_RENDER_TYPE,  GLX_RGBA_BIT,
@@ -59,39 +45,4 @@ const char* windowSystemProblem(unsigned int displayMode) {
   }
   XCloseDisplay(display);
   return problem;
-}
-
-void syncSwapsToRefresh() {
-  Display* display = glXGetCurrentDisplay();
-  GLXDrawable drawable = glXGetCurrentDrawable();
-  if (display == nullptr || drawable == None) return;
-  const char* extensions =
-      glXQueryExtensionsString(display, DefaultScreen(display));
-  auto procedure = [](const char* name) {
-    return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name));
-  };
-
-  if (hasExtension(extensions, "GLX_EXT_swap_control")) {
-    if (auto swapInterval = reinterpret_cast<PFNGLXSWAPINTERVALEXTPROC>(
-            procedure("glXSwapIntervalEXT")))
-      return swapInterval(display, drawable, 1);
-  }
-  if (hasExtension(extensions, "GLX_MESA_swap_control")) {
-    if (auto swapInterval = reinterpret_cast<PFNGLXSWAPINTERVALMESAPROC>(
-            procedure("glXSwapIntervalMESA"))) {
-      swapInterval(1);
-      return;
-    }
-  }
-  if (hasExtension(extensions, "GLX_SGI_swap_control")) {
-    if (auto swapInterval = reinterpret_cast<PFNGLXSWAPINTERVALSGIPROC>(
-            procedure("glXSwapIntervalSGI")))
-      swapInterval(1);
-  }
-}
-
-void swapCurrentBuffers() {
-  Display* display = glXGetCurrentDisplay();
-  GLXDrawable drawable = glXGetCurrentDrawable();
-  if (display != nullptr && drawable != None) glXSwapBuffers(display, drawable);
 }

@@ -12,9 +12,3 @@ const char* windowSystemProblem(unsigned int displayMode);
 // the probe stays open until freeglut has connected.
 struct _XDisplay* connectToDisplay();
 void disconnectFromDisplay(struct _XDisplay* display);
-
-// Makes buffer swaps wait for the display's refresh, where the driver lets us.
-void syncSwapsToRefresh();
-
-// Swaps the buffers of the current window.
-void swapCurrentBuffers();

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "platform/tinygl/display_probe.h"
+#include "platform/tinygl/swap_control.h"
 #include "platform/tinygl/system_library.h"
 
 namespace {
