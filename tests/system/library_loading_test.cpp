@@ -31,12 +31,19 @@ TEST(LibraryLoading, NeverFromTheWorkingFolderOrTheEnvironment) {
   EXPECT_EQ(relative.status, 20);
 }
 
-TEST(LibraryLoading, FindsTheInstalledLibraryFolder) {
-  const std::string prefix = makeTemporaryFolder("prefix");
+// An installed layout: <prefix>/bin/plenara and `module` in the installed
+// library folder <prefix>/lib/plenara/.
+std::string installedPrefix(const std::string& name, const std::string& module) {
+  const std::string prefix = makeTemporaryFolder(name);
   fs::create_directories(prefix + "/bin");
   fs::create_directories(prefix + "/lib/plenara");
   fs::copy_file(PLENARA_BINARY, prefix + "/bin/plenara");
-  fs::copy_file(RECORDING_MODULE, prefix + "/lib/plenara/tinygl.library");
+  fs::copy_file(module, prefix + "/lib/plenara/tinygl.library");
+  return prefix;
+}
+
+TEST(LibraryLoading, FindsTheInstalledLibraryFolder) {
+  const std::string prefix = installedPrefix("prefix", RECORDING_MODULE);
 
   ProcessOptions options;
   options.environment = {"TINYGL_RECORDING_SCRIPT=cycles=2 geometry=off"};
@@ -46,12 +53,9 @@ TEST(LibraryLoading, FindsTheInstalledLibraryFolder) {
 }
 
 TEST(LibraryLoading, LibsBesideTheProgramComeBeforeTheInstalledFolder) {
-  const std::string prefix = makeTemporaryFolder("both");
+  const std::string prefix = installedPrefix("both", OLD_MODULE);
   fs::create_directories(prefix + "/bin/libs");
-  fs::create_directories(prefix + "/lib/plenara");
-  fs::copy_file(PLENARA_BINARY, prefix + "/bin/plenara");
   fs::copy_file(RECORDING_MODULE, prefix + "/bin/libs/tinygl.library");
-  fs::copy_file(OLD_MODULE, prefix + "/lib/plenara/tinygl.library");
 
   ProcessOptions options;
   options.environment = {"TINYGL_RECORDING_SCRIPT=cycles=1 geometry=off"};
