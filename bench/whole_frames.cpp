@@ -1,8 +1,11 @@
 // Whole frames through the real GL library in a 640 × 480 window of a
 // virtual display, with the swap interval off: the program's frames per
 // second for each solid, beside the baseline of the same picture drawn from
-// a vertex buffer, in alternating rounds; --solid N measures solid N only.
-// With --memory, the resident memory after 1 000 and after 100 000 frames.
+// a vertex buffer and two more replays of the same frames, in alternating
+// rounds; --solid N measures solid N only. --profile VARIANT N draws only
+// one variant's frames of solid N, for a profiler ("program", "baseline",
+// "straight" or "once"). With --memory, the resident memory after 1 000 and
+// after 100 000 frames.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -19,14 +22,13 @@
 #include "app/selection.h"
 #include "bench/baseline_replay.h"
 #include "gl/gl.h"
-#include "bench/faces_by_solid.h"
 #include "tests/recording/recording_library.h"
 #include "tests/window/x_session.h"
 
 namespace {
 
-constexpr int framesPerRound = 200;
-constexpr int rounds = 9;
+constexpr int framesPerRound = 50;
+constexpr int rounds = 41;
 constexpr float startClock = 3.0f;
 
 const char* const solidNames[] = {"", "tetrahedron", "cube", "octahedron", "dodecahedron",
@@ -88,11 +90,33 @@ double timeProgramFrames() {
   return framesPerRound / (seconds() - start);
 }
 
-double timeBaselineFrames(BaselineFrames* baseline, GLuint list = 0) {
+double timeBaselineFrames(BaselineFrames* baseline, FaceSource source) {
   const double start = seconds();
-  drawBaselineFrames(baseline, swapThroughTheLibrary, list);
+  drawBaselineFrames(baseline, swapThroughTheLibrary, source);
   finishGl();
   return framesPerRound / (seconds() - start);
+}
+
+// The four ways of drawing the same frames: the program through the binding
+// and the library, and three replays of its frames straight to GL.
+enum Variant { program, baseline, straightToGl, compiledOnce, variantCount };
+const char* const variantNames[] = {"program", "baseline", "straight", "once"};
+
+double timeVariant(Variant variant, BaselineFrames* frames) {
+  switch (variant) {
+    case program: return timeProgramFrames();
+    case baseline: return timeBaselineFrames(frames, vertexBuffer);
+    case straightToGl: return timeBaselineFrames(frames, listCompiledEachFrame);
+    default: return timeBaselineFrames(frames, listCompiledOnce);
+  }
+}
+
+BaselineFrames* prepareFrames(int solid) {
+  activeSolid = solid;
+  applySolidSelection();
+  BaselineFrames* frames = prepareBaseline(recordFrames(framesPerRound));
+  compileBaselineLists(frames);
+  return frames;
 }
 
 double median(std::vector<double> values) {
@@ -100,52 +124,73 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// What compiling, and freeing, the frame's display list of one face costs
-// in this GL on its own: the part of a frame that the baseline does not do.
-double listCompileMicroseconds() {
-  constexpr int compiles = 500;
-  bulgeFactor = 0.4f;
-  const double start = seconds();
-  for (int i = 0; i < compiles; ++i) {
-    const GLuint list = glGenLists(1);
-    glNewList(list, GL_COMPILE);
-    faceOf[activeSolid]();
-    glEndList();
-    glDeleteLists(list, 1);
+// The program's frames once more, through a copy of the library's table
+// whose glNewList and glEndList note the time: the share of a real frame
+// that goes to compiling the frame's display list, from glNewList to the
+// return of glEndList.
+const TinyGlFunctions* libraryTable;
+double listStart;
+double secondsInLists;
+
+void newListTimed(GlContext context, GLuint list, GLenum mode) {
+  listStart = seconds();
+  libraryTable->glNewList(context, list, mode);
+}
+
+void endListTimed(GlContext context) {
+  libraryTable->glEndList(context);
+  secondsInLists += seconds() - listStart;
+}
+
+double shareOfFramesInListCompile() {
+  libraryTable = glFunctions;
+  TinyGlFunctions timed = *libraryTable;
+  timed.glNewList = newListTimed;
+  timed.glEndList = endListTimed;
+  glFunctions = &timed;
+  std::vector<double> shares;
+  for (int round = 0; round < 9; ++round) {
+    secondsInLists = 0;
+    const double start = seconds();
+    animationClock = startClock;
+    for (int i = 0; i < framesPerRound; ++i) renderFrame();
+    finishGl();
+    shares.push_back(secondsInLists / (seconds() - start));
   }
-  finishGl();
-  return (seconds() - start) * 1e6 / compiles;
+  glFunctions = libraryTable;
+  return median(shares);
 }
 
 void compareWithBaseline(int solid) {
-  activeSolid = solid;
-  applySolidSelection();
-  BaselineFrames* baseline = prepareBaseline(recordFrames(framesPerRound));
-  // The same frames from a display list compiled once, which tells the cost
-  // of compiling it every frame from the cost of drawing from a list.
-  const GLuint listOnce = glGenLists(1);
-  bulgeFactor = 0.4f;
-  glNewList(listOnce, GL_COMPILE);
-  faceOf[solid]();
-  glEndList();
-
-  std::vector<double> program;
-  std::vector<double> limit;
-  std::vector<double> compiledOnce;
-  timeProgramFrames();  // warm every path up
-  timeBaselineFrames(baseline);
-  timeBaselineFrames(baseline, listOnce);
+  BaselineFrames* frames = prepareFrames(solid);
+  std::vector<double> framesPerSecond[variantCount];
+  std::vector<double> ratios;
+  for (int variant = 0; variant < variantCount; ++variant)  // warm every path up
+    timeVariant(static_cast<Variant>(variant), frames);
   for (int round = 0; round < rounds; ++round) {
-    program.push_back(timeProgramFrames());
-    limit.push_back(timeBaselineFrames(baseline));
-    compiledOnce.push_back(timeBaselineFrames(baseline, listOnce));
+    for (int variant = 0; variant < variantCount; ++variant)
+      framesPerSecond[variant].push_back(timeVariant(static_cast<Variant>(variant), frames));
+    ratios.push_back(framesPerSecond[program].back() / framesPerSecond[baseline].back());
   }
-  glDeleteLists(listOnce, 1);
-  releaseBaseline(baseline);
-  const double gap = 1e6 / median(program) - 1e6 / median(limit);
-  std::printf("| %s | %.0f | %.0f | %.3f | %.0f | %.0f | %.0f |\n", solidNames[solid],
-              median(program), median(limit), median(program) / median(limit), gap,
-              listCompileMicroseconds(), median(compiledOnce));
+  releaseBaseline(frames);
+  std::printf("| %s | %.0f | %.0f | %.3f | %.0f | %.0f | %.1f %% |\n", solidNames[solid],
+              median(framesPerSecond[program]), median(framesPerSecond[baseline]), median(ratios),
+              median(framesPerSecond[straightToGl]), median(framesPerSecond[compiledOnce]),
+              100 * shareOfFramesInListCompile());
+}
+
+// Draws one variant's frames for a while and nothing else, for a profiler
+// to watch.
+void profileVariant(const char* name, int solid) {
+  int variant = 0;
+  while (variant < variantCount && std::strcmp(variantNames[variant], name) != 0) ++variant;
+  if (variant == variantCount) return void(std::fprintf(stderr, "no variant %s\n", name));
+  BaselineFrames* frames = prepareFrames(solid);
+  double framesPerSecond = 0;
+  for (int round = 0; round < 100; ++round)
+    framesPerSecond = timeVariant(static_cast<Variant>(variant), frames);
+  std::printf("%s, %s: %.0f frames/s\n", name, solidNames[solid], framesPerSecond);
+  releaseBaseline(frames);
 }
 
 void measureMemory() {
@@ -173,10 +218,13 @@ int main(int argc, char** argv) {
 
   if (argc > 1 && std::strcmp(argv[1], "--memory") == 0) {
     measureMemory();
+  } else if (argc > 3 && std::strcmp(argv[1], "--profile") == 0) {
+    profileVariant(argv[2], std::atoi(argv[3]));
   } else {
     std::printf("median of %d rounds of %d frames each, alternating\n\n", rounds, framesPerRound);
     std::printf("| solid | program frames/s | baseline frames/s | program / baseline | "
-                "difference per frame (µs) | list compile (µs) | list compiled once, frames/s |\n");
+                "the program's calls straight to GL, frames/s | lists compiled once, frames/s | "
+                "share of the program's frame in glNewList … glEndList |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
     const int only = argc > 2 && std::strcmp(argv[1], "--solid") == 0 ? std::atoi(argv[2]) : 0;
     for (int solid = 1; solid <= 5; ++solid)
