@@ -72,7 +72,6 @@ Operation operationFor(const RecordedCall& call) {
 // in the buffer.
 struct BaselineFrames {
   GLuint buffer = 0;
-  GLenum mode = 0;
   std::vector<Strip> strips;  // of the first frame's face
   GLint verticesPerFace = 0;
   int frameCount = 0;
@@ -93,9 +92,8 @@ void appendFace(BaselineFrames* baseline, const std::vector<RecordedCall>& frame
   for (const RecordedCall& call : frame) {
     if (!call.compiled) continue;
     if (named(call, "glBegin") && firstFrame) {
-      baseline->mode = static_cast<GLenum>(call.arguments[0]);
-      baseline->strips.push_back(
-          {baseline->mode, static_cast<GLint>(baseline->interleaved.size() / 6), 0});
+      baseline->strips.push_back({static_cast<GLenum>(call.arguments[0]),
+                                  static_cast<GLint>(baseline->interleaved.size() / 6), 0});
     } else if (named(call, "glNormal3f")) {
       for (int i = 0; i < 3; ++i) normal[i] = call.floatArgument(i);
     } else if (named(call, "glVertex3f")) {
@@ -195,7 +193,7 @@ void drawBaselineFrames(BaselineFrames* baseline, void (*swapBuffers)(), FaceSou
         if (source == listCompiledEachFrame) glCallList(frameList);
         else if (source == listCompiledOnce) glCallList(baseline->firstList + frame);
         else
-          multiDrawArrays(baseline->mode, &baseline->firsts[frame * stripsPerFace],
+          multiDrawArrays(baseline->strips.front().mode, &baseline->firsts[frame * stripsPerFace],
                           &baseline->counts[frame * stripsPerFace], static_cast<GLsizei>(stripsPerFace));
         break;
       case deleteOp:

@@ -143,19 +143,17 @@ void endListTimed(GlContext context) {
 }
 
 double shareOfFramesInListCompile() {
+  constexpr int timedRounds = 9;
   libraryTable = glFunctions;
   TinyGlFunctions timed = *libraryTable;
   timed.glNewList = newListTimed;
   timed.glEndList = endListTimed;
   glFunctions = &timed;
   std::vector<double> shares;
-  for (int round = 0; round < 9; ++round) {
+  for (int round = 0; round < timedRounds; ++round) {
     secondsInLists = 0;
-    const double start = seconds();
-    animationClock = startClock;
-    for (int i = 0; i < framesPerRound; ++i) renderFrame();
-    finishGl();
-    shares.push_back(secondsInLists / (seconds() - start));
+    const double framesPerSecond = timeProgramFrames();
+    shares.push_back(secondsInLists * framesPerSecond / framesPerRound);
   }
   glFunctions = libraryTable;
   return median(shares);
