@@ -4,11 +4,9 @@
 
 #include "app/selection.h"
 #include "gl/gl.h"
+#include "solids/face_state.h"
 
-float animationClock = 0.0f;
-float bulgeFactor = 0.0f;
-int viewportWidth = 0;
-int viewportHeight = 0;
+FrameState frameState;
 
 namespace {
 

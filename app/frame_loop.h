@@ -2,10 +2,18 @@
 // fixed step per frame.
 #pragma once
 
-extern float animationClock;
-extern float bulgeFactor;
-extern int viewportWidth;
-extern int viewportHeight;
+struct FrameState {
+  float animationClock = 0.0f;
+  int viewportWidth = 0;  // as last given to onReshape
+  int viewportHeight = 0;
+};
+
+// `frameState = {}` puts all of it back as it is at load.
+extern FrameState frameState;
+
+inline float& animationClock = frameState.animationClock;
+inline int& viewportWidth = frameState.viewportWidth;
+inline int& viewportHeight = frameState.viewportHeight;
 
 void renderFrame();
 void onReshape(int width, int height);

@@ -3,12 +3,20 @@
 #include <cstdlib>
 
 #include "app/selection.h"
+#include "app/solid_table.h"
 
 namespace {
 
 constexpr unsigned char returnKey = 13;
 constexpr unsigned char escapeKey = 27;
 constexpr unsigned char spaceKey = 32;
+
+// The digit '1' + i chooses entry i of the solid table.
+void chooseSolidByDigit(unsigned char key) {
+  if (key < '1' || key > '9') return;
+  const int solid = key - '0';
+  if (solid <= solidCount) activeSolid = solid;
+}
 
 }  // namespace
 
@@ -17,12 +25,7 @@ void onKey(unsigned char key, int, int) {
     case returnKey: smoothShading ^= 1; break;
     case escapeKey: std::exit(0);
     case spaceKey: greyFaces ^= 1; break;
-    case '1': activeSolid = 1; break;
-    case '2': activeSolid = 2; break;
-    case '3': activeSolid = 3; break;
-    case '4': activeSolid = 4; break;
-    case '5': activeSolid = 5; break;
-    default: break;
+    default: chooseSolidByDigit(key); break;
   }
   applySolidSelection();
 }

@@ -1,5 +1,5 @@
 #pragma once
 
 // The keyboard callback: RETURN toggles smooth shading, SPACE grey faces,
-// 1 to 5 choose the solid, ESC ends the program.
+// the digits from 1 choose a solid of the solid table, ESC ends the program.
 void onKey(unsigned char key, int x, int y);

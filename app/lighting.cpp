@@ -1,5 +1,7 @@
 #include "app/lighting.h"
 
+#include "gl/gl.h"
+
 const GLfloat faceShininess = 60.0f;
 const RgbaColour faceSpecular = {0.7f, 0.7f, 0.7f, 1.0f};
 const RgbaColour lightAmbient = {0.0f, 0.0f, 0.0f, 1.0f};

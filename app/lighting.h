@@ -3,7 +3,7 @@
 // shine.
 #pragma once
 
-#include "app/palette.h"
+#include "solids/face_state.h"
 
 extern const GLfloat faceShininess;
 extern const RgbaColour faceSpecular;

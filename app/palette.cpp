@@ -8,5 +8,3 @@ const RgbaColour paletteYellow = {0.7f, 0.7f, 0.0f, 1.0f};
 const RgbaColour paletteMagenta = {0.6f, 0.2f, 0.5f, 1.0f};
 const RgbaColour paletteWhite = {0.7f, 0.7f, 0.7f, 1.0f};
 const RgbaColour paletteGrey = {0.2f, 0.2f, 0.2f, 1.0f};
-
-const RgbaColour* faceColours[faceColourSlots] = {};

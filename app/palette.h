@@ -1,10 +1,7 @@
-// The eight colours faces are painted in, and the colour of each face.
+// The eight colours faces are painted in.
 #pragma once
 
-#include "gl/gl.h"
-
-// Red, green, blue, alpha; handed to GL by address.
-using RgbaColour = GLfloat[4];
+#include "solids/face_state.h"
 
 extern const RgbaColour paletteRed;
 extern const RgbaColour paletteGreen;
@@ -14,8 +11,3 @@ extern const RgbaColour paletteYellow;
 extern const RgbaColour paletteMagenta;
 extern const RgbaColour paletteWhite;
 extern const RgbaColour paletteGrey;
-
-inline constexpr int faceColourSlots = 20;
-
-// Slot i colours face i of the active solid.
-extern const RgbaColour* faceColours[faceColourSlots];

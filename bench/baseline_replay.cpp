@@ -9,18 +9,6 @@
 
 namespace {
 
-enum Kind {
-  clearOp, pushOp, popOp, translateOp, scaleOp, rotateOp, materialOp, compileOp, drawOp, deleteOp,
-  flushOp, swapOp
-};
-
-struct Operation {
-  Kind kind;
-  GLenum first;
-  GLenum second;
-  GLfloat values[4];
-};
-
 struct Strip {
   GLenum mode;
   GLint first;
@@ -38,33 +26,6 @@ Procedure lookUp(const char* name) {
   return reinterpret_cast<Procedure>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
 }
 
-bool named(const RecordedCall& call, const char* name) { return std::strcmp(call.name, name) == 0; }
-
-Operation operationFor(const RecordedCall& call) {
-  Operation op = {};
-  for (int i = 0; i < 4 && i < call.argumentCount; ++i) op.values[i] = call.floatArgument(i);
-  if (named(call, "glClear")) op.kind = clearOp, op.first = static_cast<GLenum>(call.arguments[0]);
-  else if (named(call, "glPushMatrix")) op.kind = pushOp;
-  else if (named(call, "glPopMatrix")) op.kind = popOp;
-  else if (named(call, "glTranslatef")) op.kind = translateOp;
-  else if (named(call, "glScalef")) op.kind = scaleOp;
-  else if (named(call, "glRotatef")) op.kind = rotateOp;
-  else if (named(call, "glNewList")) op.kind = compileOp;
-  else if (named(call, "glCallList")) op.kind = drawOp;
-  else if (named(call, "glDeleteLists")) op.kind = deleteOp;
-  else if (named(call, "glFlush")) op.kind = flushOp;
-  else if (named(call, "glutSwapBuffers")) op.kind = swapOp;
-  else if (named(call, "glMaterialfv")) {
-    op.kind = materialOp;
-    op.first = static_cast<GLenum>(call.arguments[0]);
-    op.second = static_cast<GLenum>(call.arguments[1]);
-    std::memcpy(op.values, call.values, sizeof op.values);
-  } else {
-    op.kind = static_cast<Kind>(-1);  // the rest of the list bookkeeping
-  }
-  return op;
-}
-
 }  // namespace
 
 // All strips of a face are of one kind, so a face is one draw call. Every
@@ -78,44 +39,33 @@ struct BaselineFrames {
   std::vector<GLint> firsts;  // of the strips of every frame's face
   std::vector<GLsizei> counts;
   std::vector<GLfloat> interleaved;  // normal, then vertex, of every frame's face
-  std::vector<Operation> operations;
+  std::vector<CapturedOperation> operations;
   GLuint firstList = 0;  // one display list per frame's face, or 0
 };
 
 namespace {
 
+constexpr int floatsPerVertex = 6;
+
 // Appends the face compiled in one frame: its strips, when they are the
 // first frame's, and its vertices.
-void appendFace(BaselineFrames* baseline, const std::vector<RecordedCall>& frame) {
+void appendFace(BaselineFrames* baseline, const CapturedFrame& frame) {
   const bool firstFrame = baseline->frameCount == 0;
-  GLfloat normal[3] = {};
-  for (const RecordedCall& call : frame) {
-    if (!call.compiled) continue;
-    if (named(call, "glBegin") && firstFrame) {
-      baseline->strips.push_back({static_cast<GLenum>(call.arguments[0]),
-                                  static_cast<GLint>(baseline->interleaved.size() / 6), 0});
-    } else if (named(call, "glNormal3f")) {
-      for (int i = 0; i < 3; ++i) normal[i] = call.floatArgument(i);
-    } else if (named(call, "glVertex3f")) {
-      baseline->interleaved.insert(baseline->interleaved.end(), normal, normal + 3);
-      for (int i = 0; i < 3; ++i) baseline->interleaved.push_back(call.floatArgument(i));
-      if (firstFrame) ++baseline->strips.back().count;
-    }
+  for (const CapturedStrip& strip : frame.face) {
+    const auto vertices = static_cast<GLsizei>(strip.interleaved.size() / floatsPerVertex);
+    if (firstFrame)
+      baseline->strips.push_back(
+          {strip.mode, static_cast<GLint>(baseline->interleaved.size() / floatsPerVertex), vertices});
+    baseline->interleaved.insert(baseline->interleaved.end(), strip.interleaved.begin(),
+                                 strip.interleaved.end());
   }
-  if (firstFrame) baseline->verticesPerFace = static_cast<GLint>(baseline->interleaved.size() / 6);
+  if (firstFrame)
+    baseline->verticesPerFace = static_cast<GLint>(baseline->interleaved.size() / floatsPerVertex);
   for (const Strip& strip : baseline->strips) {
     baseline->firsts.push_back(baseline->frameCount * baseline->verticesPerFace + strip.first);
     baseline->counts.push_back(strip.count);
   }
   ++baseline->frameCount;
-}
-
-void appendOperations(BaselineFrames* baseline, const std::vector<RecordedCall>& frame) {
-  for (const RecordedCall& call : frame) {
-    if (call.compiled) continue;
-    const Operation op = operationFor(call);
-    if (op.kind >= clearOp) baseline->operations.push_back(op);
-  }
 }
 
 void uploadFaces(BaselineFrames* baseline) {
@@ -125,16 +75,19 @@ void uploadFaces(BaselineFrames* baseline) {
              baseline->interleaved.data(), GL_STATIC_DRAW);
   glEnableClientState(GL_NORMAL_ARRAY);
   glEnableClientState(GL_VERTEX_ARRAY);
-  glNormalPointer(GL_FLOAT, 6 * sizeof(GLfloat), nullptr);
-  glVertexPointer(3, GL_FLOAT, 6 * sizeof(GLfloat), reinterpret_cast<void*>(3 * sizeof(GLfloat)));
+  glNormalPointer(GL_FLOAT, floatsPerVertex * sizeof(GLfloat), nullptr);
+  glVertexPointer(3, GL_FLOAT, floatsPerVertex * sizeof(GLfloat),
+                  reinterpret_cast<void*>(3 * sizeof(GLfloat)));
 }
 
 // The frame's face in immediate mode, as the program sends it.
 void emitFace(const BaselineFrames* baseline, int frame) {
-  const GLfloat* vertex = &baseline->interleaved[static_cast<size_t>(frame) * baseline->verticesPerFace * 6];
+  const GLfloat* vertex = &baseline->interleaved[static_cast<std::size_t>(frame) *
+                                                 static_cast<std::size_t>(baseline->verticesPerFace) *
+                                                 floatsPerVertex];
   for (const Strip& strip : baseline->strips) {
     glBegin(strip.mode);
-    for (GLsizei i = 0; i < strip.count; ++i, vertex += 6) {
+    for (GLsizei i = 0; i < strip.count; ++i, vertex += floatsPerVertex) {
       glNormal3f(vertex[0], vertex[1], vertex[2]);
       glVertex3f(vertex[3], vertex[4], vertex[5]);
     }
@@ -144,7 +97,7 @@ void emitFace(const BaselineFrames* baseline, int frame) {
 
 }  // namespace
 
-BaselineFrames* prepareBaseline(const std::vector<std::vector<RecordedCall>>& frames) {
+BaselineFrames* prepareBaseline(const std::vector<CapturedFrame>& frames) {
   genBuffers = lookUp<PFNGLGENBUFFERSPROC>("glGenBuffers");
   bindBuffer = lookUp<PFNGLBINDBUFFERPROC>("glBindBuffer");
   bufferData = lookUp<PFNGLBUFFERDATAPROC>("glBufferData");
@@ -152,9 +105,10 @@ BaselineFrames* prepareBaseline(const std::vector<std::vector<RecordedCall>>& fr
   multiDrawArrays = lookUp<PFNGLMULTIDRAWARRAYSPROC>("glMultiDrawArrays");
 
   auto* baseline = new BaselineFrames;
-  for (const std::vector<RecordedCall>& frame : frames) {
+  for (const CapturedFrame& frame : frames) {
     appendFace(baseline, frame);
-    appendOperations(baseline, frame);
+    baseline->operations.insert(baseline->operations.end(), frame.operations.begin(),
+                                frame.operations.end());
   }
   uploadFaces(baseline);
   return baseline;
@@ -173,34 +127,36 @@ void drawBaselineFrames(BaselineFrames* baseline, void (*swapBuffers)(), FaceSou
   const size_t stripsPerFace = baseline->strips.size();
   int frame = 0;
   GLuint frameList = 0;
-  for (const Operation& op : baseline->operations) {
+  for (const CapturedOperation& op : baseline->operations) {
     switch (op.kind) {
-      case clearOp: glClear(op.first); break;
-      case pushOp: glPushMatrix(); break;
-      case popOp: glPopMatrix(); break;
-      case translateOp: glTranslatef(op.values[0], op.values[1], op.values[2]); break;
-      case scaleOp: glScalef(op.values[0], op.values[1], op.values[2]); break;
-      case rotateOp: glRotatef(op.values[0], op.values[1], op.values[2], op.values[3]); break;
-      case materialOp: glMaterialfv(op.first, op.second, op.values); break;
-      case compileOp:
+      case CapturedKind::clear: glClear(op.first); break;
+      case CapturedKind::push: glPushMatrix(); break;
+      case CapturedKind::pop: glPopMatrix(); break;
+      case CapturedKind::translate: glTranslatef(op.values[0], op.values[1], op.values[2]); break;
+      case CapturedKind::scale: glScalef(op.values[0], op.values[1], op.values[2]); break;
+      case CapturedKind::rotate:
+        glRotatef(op.values[0], op.values[1], op.values[2], op.values[3]);
+        break;
+      case CapturedKind::material: glMaterialfv(op.first, op.second, op.values); break;
+      case CapturedKind::compile:
         if (source != listCompiledEachFrame) break;
         frameList = glGenLists(1);
         glNewList(frameList, GL_COMPILE);
         emitFace(baseline, frame);
         glEndList();
         break;
-      case drawOp:
+      case CapturedKind::draw:
         if (source == listCompiledEachFrame) glCallList(frameList);
-        else if (source == listCompiledOnce) glCallList(baseline->firstList + frame);
+        else if (source == listCompiledOnce) glCallList(baseline->firstList + static_cast<GLuint>(frame));
         else
           multiDrawArrays(baseline->strips.front().mode, &baseline->firsts[frame * stripsPerFace],
                           &baseline->counts[frame * stripsPerFace], static_cast<GLsizei>(stripsPerFace));
         break;
-      case deleteOp:
+      case CapturedKind::remove:
         if (source == listCompiledEachFrame) glDeleteLists(frameList, 1);
         break;
-      case flushOp: glFlush(); break;
-      case swapOp: swapBuffers(), ++frame; break;
+      case CapturedKind::flush: glFlush(); break;
+      case CapturedKind::swap: swapBuffers(), ++frame; break;
     }
   }
 }

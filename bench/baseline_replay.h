@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/recording/recording_library.h"
+#include "bench/frame_capture.h"
 
 struct BaselineFrames;
 
-// Takes the recorded calls of consecutive frames and uploads the face that
-// each of them compiled.
-BaselineFrames* prepareBaseline(const std::vector<std::vector<RecordedCall>>& frames);
+// Takes consecutive frames of the program and uploads the face that each of
+// them compiled.
+BaselineFrames* prepareBaseline(const std::vector<CapturedFrame>& frames);
 // Compiles each frame's face into a display list of its own, once, in
 // immediate mode as the program does.
 void compileBaselineLists(BaselineFrames* baseline);

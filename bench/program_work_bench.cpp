@@ -5,15 +5,17 @@
 
 #include "app/frame_loop.h"
 #include "app/selection.h"
-#include "bench/discard_library.h"
+#include "app/solid_table.h"
 #include "gl/gl.h"
-#include "bench/faces_by_solid.h"
+#include "platform/tinygl/do_nothing_library.h"
 
 namespace {
 
 void useDiscardingLibrary() {
-  if (glContext == nullptr) useGlLibrary(discardingLibrary());
+  if (glContext == nullptr) useGlLibrary(doNothingLibrary());
 }
+
+const SolidSettings& settingsOf(int solid) { return solidTable[solid - 1]; }
 
 void selectSolid(int solid) {
   useDiscardingLibrary();
@@ -22,39 +24,43 @@ void selectSolid(int solid) {
   bulgeFactor = 0.4f;
 }
 
-// Vertices one face of a solid emits at `n` divisions.
-long faceVertices(int solid, long n) {
-  switch (solid) {
-    case 2: return 2 * n * (n + 1);
-    case 4: return 5 * n * (n + 2);
-    default: return n * (n + 2);
-  }
-}
+long verticesCounted;
+void countVertex(GlContext, GLfloat, GLfloat, GLfloat) { ++verticesCounted; }
 
-const char* const solidNames[] = {"", "tetrahedron", "cube", "octahedron", "dodecahedron",
-                                  "icosahedron"};
+// Vertices one face of a solid emits at the current divisions, counted
+// through a table that only counts them.
+long faceVertices(int solid) {
+  TinyGlFunctions counting = *glFunctions;
+  counting.glVertex3f = countVertex;
+  const TinyGlFunctions* discarding = glFunctions;
+  glFunctions = &counting;
+  verticesCounted = 0;
+  settingsOf(solid).emitFace();
+  glFunctions = discarding;
+  return verticesCounted;
+}
 
 void faceOfEachSolid(benchmark::State& state) {
   const int solid = static_cast<int>(state.range(0));
   selectSolid(solid);
-  for (auto _ : state) faceOf[solid]();
-  const long vertices = faceVertices(solid, meshDivisions);
+  for (auto _ : state) settingsOf(solid).emitFace();
+  const long vertices = faceVertices(solid);
   state.counters["ns_per_vertex"] = benchmark::Counter(
       static_cast<double>(vertices), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["vertices"] = static_cast<double>(vertices);
-  state.SetLabel(solidNames[solid]);
+  state.SetLabel(settingsOf(solid).name);
 }
-BENCHMARK(faceOfEachSolid)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(faceOfEachSolid)->DenseRange(1, solidCount)->Unit(benchmark::kMicrosecond);
 
 void faceOverDivisions(benchmark::State& state) {
   const int solid = static_cast<int>(state.range(0));
   selectSolid(solid);
   meshDivisions = static_cast<int>(state.range(1));
-  for (auto _ : state) faceOf[solid]();
+  for (auto _ : state) settingsOf(solid).emitFace();
   state.counters["ns_per_vertex"] = benchmark::Counter(
-      static_cast<double>(faceVertices(solid, meshDivisions)),
+      static_cast<double>(faceVertices(solid)),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.SetLabel(solidNames[solid]);
+  state.SetLabel(settingsOf(solid).name);
 }
 BENCHMARK(faceOverDivisions)
     ->ArgsProduct({{1, 2, 4}, {1, 2, 5, 10, 20, 50, 100}})
@@ -66,9 +72,9 @@ void wholeFrame(benchmark::State& state) {
   selectSolid(solid);
   onReshape(640, 480);
   for (auto _ : state) renderFrame();
-  state.SetLabel(solidNames[solid]);
+  state.SetLabel(settingsOf(solid).name);
 }
-BENCHMARK(wholeFrame)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(wholeFrame)->DenseRange(1, solidCount)->Unit(benchmark::kMicrosecond);
 
 // One binding call: the context and the table entry loaded, then an
 // indirect call; beside it a direct call of a function that does as little.

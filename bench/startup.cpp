@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/window/picture_measures.h"
+#include "harness/x_session.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ StartUp timeToFirstFrame(const std::string& binary, const VirtualDisplay& displa
               window = candidate;
           if (window == 0) return false;
         }
-        return census(client.capture(window)).lit() > 0;
+        return litPixels(client.capture(window)) > 0;
       },
       60.0);
   const double elapsed =

@@ -20,10 +20,11 @@
 #include "app/frame_loop.h"
 #include "app/lighting.h"
 #include "app/selection.h"
+#include "app/solid_table.h"
 #include "bench/baseline_replay.h"
+#include "bench/frame_capture.h"
 #include "gl/gl.h"
-#include "tests/recording/recording_library.h"
-#include "tests/window/x_session.h"
+#include "harness/x_session.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ constexpr int framesPerRound = 50;
 constexpr int rounds = 41;
 constexpr float startClock = 3.0f;
 
-const char* const solidNames[] = {"", "tetrahedron", "cube", "octahedron", "dodecahedron",
-                                  "icosahedron"};
+const char* solidName(int solid) { return solidTable[solid - 1].name; }
 
 double seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -60,24 +60,11 @@ bool openWindow() {
   return true;
 }
 
-// The calls of the program's frames from startClock on, through the
-// recording library, while the real context stays as it is.
-std::vector<std::vector<RecordedCall>> recordFrames(int count) {
-  const TinyGlFunctions* realFunctions = glFunctions;
-  const GlContext realContext = glContext;
-  nextRecordingOptions.keepPrimitives = false;
-  useGlLibrary(recordingLibrary());
-  std::vector<std::vector<RecordedCall>> frames;
+// The calls of the program's frames from startClock on, captured while the
+// real context stays as it is.
+std::vector<CapturedFrame> captureProgramFrames(int count) {
   animationClock = startClock;
-  for (int i = 0; i < count; ++i) {
-    recording().forgetFrame();
-    renderFrame();
-    frames.push_back(recording().calls);
-  }
-  static_cast<const TinyGlFunctions*>(recordingLibraryHeader.interface)->destroyGlContext(glContext);
-  glFunctions = realFunctions;
-  glContext = realContext;
-  return frames;
+  return captureFrames(count, renderFrame);
 }
 
 void swapThroughTheLibrary() { glutSwapBuffers(); }
@@ -114,7 +101,7 @@ double timeVariant(Variant variant, BaselineFrames* frames) {
 BaselineFrames* prepareFrames(int solid) {
   activeSolid = solid;
   applySolidSelection();
-  BaselineFrames* frames = prepareBaseline(recordFrames(framesPerRound));
+  BaselineFrames* frames = prepareBaseline(captureProgramFrames(framesPerRound));
   compileBaselineLists(frames);
   return frames;
 }
@@ -171,7 +158,7 @@ void compareWithBaseline(int solid) {
     ratios.push_back(framesPerSecond[program].back() / framesPerSecond[baseline].back());
   }
   releaseBaseline(frames);
-  std::printf("| %s | %.0f | %.0f | %.3f | %.0f | %.0f | %.1f %% |\n", solidNames[solid],
+  std::printf("| %s | %.0f | %.0f | %.3f | %.0f | %.0f | %.1f %% |\n", solidName(solid),
               median(framesPerSecond[program]), median(framesPerSecond[baseline]), median(ratios),
               median(framesPerSecond[straightToGl]), median(framesPerSecond[compiledOnce]),
               100 * shareOfFramesInListCompile());
@@ -187,7 +174,7 @@ void profileVariant(const char* name, int solid) {
   double framesPerSecond = 0;
   for (int round = 0; round < 100; ++round)
     framesPerSecond = timeVariant(static_cast<Variant>(variant), frames);
-  std::printf("%s, %s: %.0f frames/s\n", name, solidNames[solid], framesPerSecond);
+  std::printf("%s, %s: %.0f frames/s\n", name, solidName(solid), framesPerSecond);
   releaseBaseline(frames);
 }
 
@@ -225,7 +212,7 @@ int main(int argc, char** argv) {
                 "share of the program's frame in glNewList … glEndList |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
     const int only = argc > 2 && std::strcmp(argv[1], "--solid") == 0 ? std::atoi(argv[2]) : 0;
-    for (int solid = 1; solid <= 5; ++solid)
+    for (int solid = 1; solid <= solidCount; ++solid)
       if (only == 0 || solid == only) compareWithBaseline(solid);
   }
   // The window and the library go before the virtual display does.

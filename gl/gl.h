@@ -1,45 +1,11 @@
-// The program's road to tinygl.library: every OpenGL 1.1 and GLUT operation
-// under its standard name and with the standard enumerant values. Each call
-// passes the one GlContext first to the library's table.
+// The program's road to tinygl.library: each operation of the library's
+// table under its standard OpenGL 1.1 or GLUT name, with the standard
+// enumerant values. Each call passes the one GlContext first to the
+// library's table.
 #pragma once
 
 #include "gl/binding.h"
-
-inline constexpr GLbitfield GL_DEPTH_BUFFER_BIT = 0x0100;
-inline constexpr GLbitfield GL_COLOR_BUFFER_BIT = 0x4000;
-
-inline constexpr GLenum GL_TRIANGLES = 0x0004;
-inline constexpr GLenum GL_TRIANGLE_STRIP = 0x0005;
-inline constexpr GLenum GL_QUADS = 0x0007;
-inline constexpr GLenum GL_QUAD_STRIP = 0x0008;
-
-inline constexpr GLenum GL_FRONT_AND_BACK = 0x0408;
-inline constexpr GLenum GL_LIGHTING = 0x0B50;
-inline constexpr GLenum GL_LIGHT_MODEL_TWO_SIDE = 0x0B52;
-inline constexpr GLenum GL_LIGHT_MODEL_AMBIENT = 0x0B53;
-inline constexpr GLenum GL_DEPTH_TEST = 0x0B71;
-inline constexpr GLenum GL_NORMALIZE = 0x0BA1;
-inline constexpr GLenum GL_PERSPECTIVE_CORRECTION_HINT = 0x0C50;
-inline constexpr GLenum GL_POLYGON_SMOOTH_HINT = 0x0C53;
-inline constexpr GLenum GL_FOG_HINT = 0x0C54;
-inline constexpr GLenum GL_FASTEST = 0x1101;
-inline constexpr GLenum GL_AMBIENT = 0x1200;
-inline constexpr GLenum GL_DIFFUSE = 0x1201;
-inline constexpr GLenum GL_SPECULAR = 0x1202;
-inline constexpr GLenum GL_POSITION = 0x1203;
-inline constexpr GLenum GL_COMPILE = 0x1300;
-inline constexpr GLenum GL_COMPILE_AND_EXECUTE = 0x1301;
-inline constexpr GLenum GL_SHININESS = 0x1601;
-inline constexpr GLenum GL_MODELVIEW = 0x1700;
-inline constexpr GLenum GL_PROJECTION = 0x1701;
-inline constexpr GLenum GL_FLAT = 0x1D00;
-inline constexpr GLenum GL_SMOOTH = 0x1D01;
-inline constexpr GLenum GL_LIGHT0 = 0x4000;
-inline constexpr GLenum GL_LIGHT1 = 0x4001;
-
-inline constexpr unsigned int GLUT_RGB = 0;
-inline constexpr unsigned int GLUT_DOUBLE = 2;
-inline constexpr unsigned int GLUT_DEPTH = 16;
+#include "platform/tinygl/enumerants.h"
 
 #define TINYGL_PASS_CONTEXT(...) (glContext __VA_OPT__(, ) __VA_ARGS__)
 #define TINYGL_BINDING_CALL(result, name, parameters, arguments) \

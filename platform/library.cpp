@@ -4,22 +4,18 @@
 
 #include <dlfcn.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
 
 std::string executableFolder() {
-  char path[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return {};
-  path[length] = '\0';
-  char* lastSlash = std::strrchr(path, '/');
-  if (lastSlash == nullptr) return {};
-  return std::string(path, lastSlash);
+  std::error_code error;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || !executable.is_absolute()) return {};
+  return executable.parent_path().string();
 }
 
 // Only a plain file name: a path could lead out of the library folders.

@@ -1,6 +1,8 @@
 #include "platform/runtime.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 // Section bounds provided by the linker; weak so that a program without
 // hooks of one kind still links.
@@ -13,25 +15,15 @@ extern const ExitHookEntry __stop_plenara_exit_hooks[] [[gnu::weak]];
 
 namespace {
 
-constexpr int maximumHooks = 64;
-
-template <typename Entry>
-int collectSorted(const Entry* first, const Entry* last, const Entry** sorted,
-                  bool ascending) {
-  int count = 0;
-  for (const Entry* entry = first; entry < last && count < maximumHooks;
-       ++entry) {
-    // Insertion sort, stable, so hooks of equal priority keep link order.
-    int position = count++;
-    while (position > 0 &&
-           (ascending ? sorted[position - 1]->priority > entry->priority
-                      : sorted[position - 1]->priority < entry->priority)) {
-      sorted[position] = sorted[position - 1];
-      --position;
-    }
-    sorted[position] = entry;
-  }
-  return count;
+// The entries of one section in the order they run. The sort is stable, so
+// hooks of equal priority keep their link order.
+template <typename Entry, typename Before>
+std::vector<const Entry*> inRunningOrder(const Entry* first, const Entry* last, Before before) {
+  std::vector<const Entry*> entries;
+  for (const Entry* entry = first; entry != nullptr && entry < last; ++entry)
+    entries.push_back(entry);
+  std::stable_sort(entries.begin(), entries.end(), before);
+  return entries;
 }
 
 void runExitHooks() {
@@ -39,21 +31,24 @@ void runExitHooks() {
   if (exitHooksRan) return;
   exitHooksRan = true;
 
-  const ExitHookEntry* sorted[maximumHooks];
-  int count = collectSorted(__start_plenara_exit_hooks,
-                            __stop_plenara_exit_hooks, sorted, false);
-  for (int i = 0; i < count; ++i) sorted[i]->hook();
+  const auto higherFirst = [](const ExitHookEntry* a, const ExitHookEntry* b) {
+    return a->priority > b->priority;
+  };
+  for (const ExitHookEntry* entry :
+       inRunningOrder(__start_plenara_exit_hooks, __stop_plenara_exit_hooks, higherFirst))
+    entry->hook();
 }
 
 // Runs after the C++ runtime is ready and before main.
 [[gnu::constructor]] void runStartupHooks() {
   std::atexit(runExitHooks);
 
-  const StartupHookEntry* sorted[maximumHooks];
-  int count = collectSorted(__start_plenara_startup_hooks,
-                            __stop_plenara_startup_hooks, sorted, true);
-  for (int i = 0; i < count; ++i) {
-    if (sorted[i]->hook() != 0) std::exit(startupFailureStatus);
+  const auto lowerFirst = [](const StartupHookEntry* a, const StartupHookEntry* b) {
+    return a->priority < b->priority;
+  };
+  for (const StartupHookEntry* entry :
+       inRunningOrder(__start_plenara_startup_hooks, __stop_plenara_startup_hooks, lowerFirst)) {
+    if (entry->hook() != 0) std::exit(startupFailureStatus);
   }
 }
 

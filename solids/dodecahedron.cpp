@@ -1,8 +1,7 @@
 #include <cmath>
 
-#include "app/frame_loop.h"
-#include "app/selection.h"
 #include "solids/face_placement.h"
+#include "solids/face_state.h"
 #include "solids/pentagon_face.h"
 #include "solids/renderers.h"
 #include "solids/solid_faces.h"
@@ -55,7 +54,7 @@ void emitDodecahedronFace() {
       static_cast<float>(static_cast<double>(bulgeFactor) / cornerRadiusSquared);
   // Without rings there is nothing to build and no corner to work out.
   if (meshDivisions > 0)
-    emitPentagonFace(pentagonCorners(meshDivisions), faceDistance, bulgeCoefficient);
+    emitPentagonFace(pentagonCorners(), faceDistance, bulgeCoefficient);
 }
 
 void renderDodecahedron() { renderFaceCopies(emitDodecahedronFace, faces); }

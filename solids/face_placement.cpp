@@ -1,6 +1,6 @@
 #include "solids/face_placement.h"
 
-#include "app/palette.h"
+#include "solids/face_state.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/selection.h"
 #include "gl/gl.h"
 #include "solids/bulge_vertex.h"
+#include "solids/face_state.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void emitSectorPoint(const PentagonCorners& c, int j, int k, int m,
 
 }  // namespace
 
-PentagonCorners pentagonCorners(int meshDivisions) {
+PentagonCorners pentagonCorners() {
   PentagonCorners corners;
   const double n = meshDivisions;
   for (int i = 0; i <= 5; ++i) {

@@ -8,7 +8,8 @@ struct PentagonCorners {
   float y[6];
 };
 
-PentagonCorners pentagonCorners(int meshDivisions);
+// At meshDivisions.
+PentagonCorners pentagonCorners();
 
 // Emits 5 × meshDivisions triangle strips, ring by ring and within a ring
 // sector by sector.

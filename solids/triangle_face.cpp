@@ -1,9 +1,8 @@
 #include "solids/triangle_face.h"
 
-#include "app/frame_loop.h"
-#include "app/selection.h"
 #include "gl/gl.h"
 #include "solids/bulge_vertex.h"
+#include "solids/face_state.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // tinygl.library: OpenGL 1.1 and GLUT-style windowing, every operation taking
 // the GlContext first. This is the library's interface as both sides see it:
-// the program's binding calls through the table, and each library module
-// (the one over the system's OpenGL, the recording one of the tests) fills it.
+// the program's binding calls through the table, and each library fills it
+// (the module over the system's OpenGL, the recording library of the tests,
+// the do-nothing library). The enumerants are in enumerants.h.
 #pragma once
 
 struct Library;

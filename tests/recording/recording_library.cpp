@@ -6,11 +6,6 @@
 
 namespace {
 
-constexpr GLenum modelviewMode = 0x1700;
-constexpr GLenum projectionMode = 0x1701;
-constexpr GLenum smoothShadeModel = 0x1D01;
-constexpr GLenum diffuseParameter = 0x1201;
-constexpr GLenum compileMode = 0x1300;
 constexpr std::size_t modelviewStackLimit = 32;
 constexpr std::size_t projectionStackLimit = 2;
 
@@ -18,9 +13,7 @@ GlContextState* lastContext = nullptr;
 
 // Floats read through a pointer argument, as GL reads them for `pname`.
 int valuesReadFor(GLenum pname) {
-  constexpr GLenum shininess = 0x1601;
-  constexpr GLenum twoSide = 0x0B52;
-  return pname == shininess || pname == twoSide ? 1 : 4;
+  return pname == GL_SHININESS || pname == GL_LIGHT_MODEL_TWO_SIDE ? 1 : 4;
 }
 
 void addArgument(RecordedCall& call, char kind, double value) {
@@ -154,13 +147,13 @@ void glVertex3f(GlContextState& s, bool run, GLfloat x, GLfloat y, GLfloat z) {
 }
 void glLoadIdentity(GlContextState& s, bool) { s.currentMatrix() = Matrix::identity(); }
 void glPushMatrix(GlContextState& s, bool) {
-  std::vector<Matrix>& stack = s.matrixMode == projectionMode ? s.projectionStack : s.modelviewStack;
-  std::size_t limit = s.matrixMode == projectionMode ? projectionStackLimit : modelviewStackLimit;
+  std::vector<Matrix>& stack = s.matrixMode == GL_PROJECTION ? s.projectionStack : s.modelviewStack;
+  std::size_t limit = s.matrixMode == GL_PROJECTION ? projectionStackLimit : modelviewStackLimit;
   if (stack.size() >= limit) ++s.stackErrors;
   else stack.push_back(stack.back());
 }
 void glPopMatrix(GlContextState& s, bool) {
-  std::vector<Matrix>& stack = s.matrixMode == projectionMode ? s.projectionStack : s.modelviewStack;
+  std::vector<Matrix>& stack = s.matrixMode == GL_PROJECTION ? s.projectionStack : s.modelviewStack;
   if (stack.size() <= 1) ++s.stackErrors;
   else stack.pop_back();
 }
@@ -183,7 +176,7 @@ GLuint glGenLists(GlContextState& s, bool, GLsizei range) {
   return first;
 }
 void glNewList(GlContextState& s, bool, GLuint list, GLenum mode) {
-  if (list == 0 || mode != compileMode) return;
+  if (list == 0 || mode != GL_COMPILE) return;
   s.lists[list].clear();
   s.compilingList = list;
 }
@@ -198,7 +191,7 @@ void glDeleteLists(GlContextState& s, bool, GLuint list, GLsizei range) {
   for (GLsizei i = 0; i < range; ++i) s.lists.erase(list + i);
 }
 void glMaterialfv(GlContextState& s, bool, GLenum, GLenum pname, const GLfloat* params) {
-  if (pname != diffuseParameter || params == nullptr) return;
+  if (pname != GL_DIFFUSE || params == nullptr) return;
   s.diffuse = params;
 }
 void glLightfv(GlContextState&, bool, GLenum, GLenum, const GLfloat*) {}
@@ -265,8 +258,8 @@ GlContext createRecordingContext(Library*) {
   if (s == nullptr) return nullptr;
   s->options = nextRecordingOptions;
   s->script = nextGlutScript;
-  s->matrixMode = modelviewMode;
-  s->shadeModel = smoothShadeModel;
+  s->matrixMode = GL_MODELVIEW;
+  s->shadeModel = GL_SMOOTH;
   s->modelviewStack = {Matrix::identity()};
   s->projectionStack = {Matrix::identity()};
   lastContext = s;
@@ -304,7 +297,7 @@ GlContextState& recording() {
 }
 
 Matrix& GlContextState::currentMatrix() {
-  return matrixMode == projectionMode ? projectionStack.back() : modelviewStack.back();
+  return matrixMode == GL_PROJECTION ? projectionStack.back() : modelviewStack.back();
 }
 
 bool GlContextState::isEnabled(GLenum cap) const {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/library.h"
-#include "platform/tinygl/tinygl.h"
+#include "platform/tinygl/enumerants.h"
 #include "tests/recording/matrix.h"
 
 struct RecordedCall {
@@ -43,12 +43,6 @@ struct DrawnPrimitive {
   const GLfloat* diffuse;
   GLenum shadeModel;
   std::vector<DrawnVertex> vertices;
-};
-
-struct DrawnTriangle {
-  DrawnVertex corners[3];
-  const GLfloat* diffuse;
-  int replay;
 };
 
 struct ScriptedKey {
@@ -123,7 +117,6 @@ struct GlContextState {
   const Matrix& modelview() const { return modelviewStack.back(); }
   const Matrix& projection() const { return projectionStack.back(); }
   bool isEnabled(GLenum cap) const;
-  std::vector<DrawnTriangle> triangles() const;
   void forgetFrame();  // drops recorded calls and geometry
 };
 

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "harness/files.h"
+
 struct ProcessResult {
+  bool started = false;
   bool exited = false;  // false: killed by a signal or by the time limit
   int status = -1;
   int signal = 0;
@@ -21,9 +24,3 @@ struct ProcessOptions {
 };
 
 ProcessResult runProcess(const std::vector<std::string>& command, const ProcessOptions& options = {});
-
-// A fresh folder under the test's temporary folder, removed with all it
-// holds when the test program ends.
-std::string makeTemporaryFolder(const std::string& name);
-std::string readFile(const std::string& path);
-std::vector<std::string> readLines(const std::string& path);

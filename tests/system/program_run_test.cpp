@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UnusableLibrary{"text", "", "this is not a library\n"},
                     UnusableLibrary{"truncated", "", truncatedModule()},
                     UnusableLibrary{"empty", "", std::string(1, '\0')}),
-    [](const testing::TestParamInfo<UnusableLibrary>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<UnusableLibrary>& test) { return std::string(test.param.name); });
 
 TEST(RuntimeHooks, RunInPriorityOrderAroundMain) {
   const ProcessResult result = runProcess({HOOK_ORDER_PROBE});

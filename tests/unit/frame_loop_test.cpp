@@ -5,6 +5,7 @@
 
 #include "app/frame_loop.h"
 #include "app/selection.h"
+#include "solids/face_state.h"
 #include "tests/unit/program_fixture.h"
 
 namespace {

@@ -6,48 +6,32 @@
 
 #include "app/frame_loop.h"
 #include "app/keys.h"
-#include "app/palette.h"
 #include "app/selection.h"
-#include "solids/renderers.h"
+#include "solids/face_state.h"
+#include "tests/unit/expected_solids.h"
 #include "tests/unit/program_fixture.h"
 
 namespace {
 
-struct Expected {
-  SolidRenderer renderer;
-  int divisions;
-  float amplitude;
-  int faces;
-};
-
-const Expected bySolid[] = {{renderTetrahedron, 23, 2.5f, 4}, {renderCube, 20, 2.0f, 6},
-                            {renderOctahedron, 21, 2.5f, 8},  {renderDodecahedron, 10, 2.0f, 12},
-                            {renderIcosahedron, 15, 2.5f, 20}};
-
-void expectInvariants(const std::vector<const RgbaColour*>& ownColours) {
+void expectInvariants() {
   ASSERT_TRUE(greyFaces == 0 || greyFaces == 1);
   ASSERT_TRUE(smoothShading == 0 || smoothShading == 1);
   ASSERT_GE(activeSolid, 1);
-  ASSERT_LE(activeSolid, 5);
-  const Expected& expected = bySolid[activeSolid - 1];
+  ASSERT_LE(activeSolid, static_cast<int>(expectedSolids().size()));
+  const ExpectedSolid& expected = expectedSolid(activeSolid);
   ASSERT_EQ(solidRenderer, expected.renderer);
-  ASSERT_EQ(meshDivisions, expected.divisions);
-  ASSERT_EQ(bulgeAmplitude, expected.amplitude);
-  for (int slot = 0; slot < (greyFaces ? faceColourSlots : expected.faces); ++slot)
-    ASSERT_EQ(faceColours[slot], greyFaces ? &paletteGrey : ownColours[slot]) << "slot " << slot;
+  ASSERT_EQ(meshDivisions, expected.meshDivisions);
+  ASSERT_EQ(bulgeAmplitude, expected.bulgeAmplitude);
+  const int faces = static_cast<int>(expected.colours.size());
+  for (int slot = 0; slot < (greyFaces ? faceColourSlots : faces); ++slot)
+    ASSERT_EQ(faceColours[slot], greyFaces ? &paletteGrey : expected.colours[static_cast<std::size_t>(slot)])
+        << "slot " << slot;
 }
 
 class KeyFuzzTest : public ProgramTest {
  protected:
-  // Each solid's own colours, read off a selection without grey faces.
-  std::vector<std::vector<const RgbaColour*>> ownColours;
   void SetUp() override {
     ProgramTest::SetUp();
-    for (int solid = 1; solid <= 5; ++solid) {
-      select(solid);
-      ownColours.emplace_back(faceColours, faceColours + faceColourSlots);
-    }
-    resetProgramState();
     select(1);
     onReshape(640, 480);
     gl().options.keepCalls = false;
@@ -68,7 +52,7 @@ TEST_F(KeyFuzzTest, RandomKeysBetweenFramesKeepTheState) {
       onKey(static_cast<unsigned char>(key), code(random), -code(random));
       ASSERT_EQ(bitsOf(animationClock), bitsOf(clockBefore));
     }
-    expectInvariants(ownColours[activeSolid - 1]);
+    expectInvariants();
     renderFrame();
     ++frames;
     ASSERT_NE(bitsOf(animationClock), bitsOf(clockBefore));
@@ -85,7 +69,7 @@ TEST_F(KeyFuzzTest, EveryCodeAfterEveryStateKeepsTheState) {
       if (key == 27) continue;
       onKey(static_cast<unsigned char>(before), 0, 0);
       onKey(static_cast<unsigned char>(key), 0, 0);
-      expectInvariants(ownColours[activeSolid - 1]);
+      expectInvariants();
     }
   }
 }

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "app/frame_loop.h"
 #include "app/selection.h"
+#include "solids/face_state.h"
 #include "gl/gl.h"
 #include "solids/pentagon_face.h"
 #include "solids/renderers.h"
@@ -80,7 +80,8 @@ TEST_F(PentagonFaceTest, NoDivisionsCompileAnEmptyList) {
 
 // Worked out by tests/tools/face_values.py, outside the program's code.
 TEST_F(PentagonFaceTest, CornerTableAndVertexBitPatterns) {
-  const PentagonCorners corners = pentagonCorners(10);
+  meshDivisions = 10;
+  const PentagonCorners corners = pentagonCorners();
   const std::uint32_t x[6] = {0xBDA5AFCA, 0xA2C02B1A, 0x3DA5AFCA, 0x3D4CCCCD, 0xBD4CCCCD, 0xBDA5AFCA};
   const std::uint32_t y[6] = {0x3CD756E7, 0x3DAE369A, 0x3CD756E7, 0xBD8CF107, 0xBD8CF107, 0x3CD756E7};
   for (int i = 0; i < 6; ++i) {

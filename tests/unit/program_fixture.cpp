@@ -1,7 +1,6 @@
 #include "tests/unit/program_fixture.h"
 
-#include "app/frame_loop.h"
-#include "app/palette.h"
+#include "app/program_state.h"
 #include "app/selection.h"
 #include "gl/binding.h"
 
@@ -16,20 +15,6 @@ void ProgramTest::TearDown() {
   static_cast<const TinyGlFunctions*>(recordingLibraryHeader.interface)
       ->destroyGlContext(glContext);
   glContext = nullptr;
-}
-
-void ProgramTest::resetProgramState() {
-  activeSolid = 0;
-  solidRenderer = nullptr;
-  meshDivisions = 0;
-  bulgeAmplitude = 0.0f;
-  greyFaces = 0;
-  smoothShading = 1;
-  for (const RgbaColour*& colour : faceColours) colour = nullptr;
-  animationClock = 0.0f;
-  bulgeFactor = 0.0f;
-  viewportWidth = 0;
-  viewportHeight = 0;
 }
 
 void ProgramTest::select(int solid) {

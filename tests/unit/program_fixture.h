@@ -1,5 +1,6 @@
 // A test fixture that runs the program's procedures against the recording
-// GL library, with the program-wide state as it is at load.
+// GL library, with the program-wide state as it is at load
+// (resetProgramState puts it back so within a test).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,15 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "app/program_state.h"
 #include "tests/recording/recording_library.h"
 
 class ProgramTest : public testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-
-  // Every program-wide variable back to its value at load.
-  static void resetProgramState();
 
   // Selects a solid the way main and the keys do, and clears the record.
   static void select(int solid);

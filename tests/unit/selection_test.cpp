@@ -3,48 +3,26 @@
 
 #include "app/frame_loop.h"
 #include "app/keys.h"
-#include "app/palette.h"
 #include "app/selection.h"
-#include "gl/binding.h"
-#include "solids/renderers.h"
+#include "app/solid_table.h"
+#include "solids/face_state.h"
+#include "tests/unit/expected_solids.h"
 #include "tests/unit/program_fixture.h"
 
 namespace {
 
-struct SolidExpectation {
-  int solid;
-  SolidRenderer renderer;
-  int meshDivisions;
-  float bulgeAmplitude;
-  std::vector<const RgbaColour*> colours;
-};
-
-const RgbaColour* const R = &paletteRed;
-const RgbaColour* const G = &paletteGreen;
-const RgbaColour* const B = &paletteBlue;
-const RgbaColour* const C = &paletteCyan;
-const RgbaColour* const Y = &paletteYellow;
-const RgbaColour* const M = &paletteMagenta;
-const RgbaColour* const W = &paletteWhite;
-const RgbaColour* const Grey = &paletteGrey;
-
-const SolidExpectation solids[] = {
-    {1, renderTetrahedron, 23, 2.5f, {R, G, B, W}},
-    {2, renderCube, 20, 2.0f, {R, G, C, M, Y, B}},
-    {3, renderOctahedron, 21, 2.5f, {R, G, B, W, C, M, Grey, Y}},
-    {4, renderDodecahedron, 10, 2.0f, {R, G, C, B, M, Y, G, C, R, M, B, Y}},
-    {5, renderIcosahedron, 15, 2.5f,
-     {R, G, B, C, Y, M, R, G, B, W, C, Y, M, R, G, B, C, Y, M, Grey}},
-};
-
+using namespace palette;
 using SelectionTest = ProgramTest;
 
 TEST_F(SelectionTest, EachSolidInstallsItsSettingsAndLeavesUnusedSlotsAlone) {
   const RgbaColour marker = {};
-  for (const SolidExpectation& expected : solids) {
-    SCOPED_TRACE(expected.solid);
+  ASSERT_EQ(solidCount, static_cast<int>(expectedSolids().size()));
+  for (int solid = 1; solid <= solidCount; ++solid) {
+    const ExpectedSolid& expected = expectedSolid(solid);
+    SCOPED_TRACE(expected.name);
+    EXPECT_STREQ(solidTable[solid - 1].name, expected.name);
     for (const RgbaColour*& colour : faceColours) colour = &marker;
-    activeSolid = expected.solid;
+    activeSolid = solid;
     applySolidSelection();
     EXPECT_EQ(solidRenderer, expected.renderer);
     EXPECT_EQ(meshDivisions, expected.meshDivisions);
@@ -87,7 +65,7 @@ TEST_F(SelectionTest, GreyFacesCoverAllTwentySlotsAndComeOffAgain) {
   for (const RgbaColour* colour : faceColours) EXPECT_EQ(colour, Grey);
 
   onKey(' ', 0, 0);
-  EXPECT_EQ(std::vector<const RgbaColour*>(faceColours, faceColours + 20), solids[4].colours);
+  EXPECT_EQ(std::vector<const RgbaColour*>(faceColours, faceColours + 20), expectedSolid(5).colours);
 }
 
 TEST_F(SelectionTest, SmallerSolidAfterGreyKeepsGreyInItsUnusedSlots) {
@@ -95,7 +73,7 @@ TEST_F(SelectionTest, SmallerSolidAfterGreyKeepsGreyInItsUnusedSlots) {
   onKey(' ', 0, 0);
   onKey(' ', 0, 0);
   // The tetrahedron rewrote slots 0 to 3; the grey override left the rest.
-  EXPECT_EQ(std::vector<const RgbaColour*>(faceColours, faceColours + 4), solids[0].colours);
+  EXPECT_EQ(std::vector<const RgbaColour*>(faceColours, faceColours + 4), expectedSolid(1).colours);
   for (int slot = 4; slot < faceColourSlots; ++slot) EXPECT_EQ(faceColours[slot], Grey);
 }
 
@@ -137,7 +115,7 @@ TEST_F(SelectionTest, KeyTableOverAllCodesOtherThanEscape) {
     EXPECT_EQ(activeSolid, expected.solid);
     EXPECT_EQ(greyFaces, expected.grey);
     EXPECT_EQ(smoothShading, expected.smooth);
-    EXPECT_EQ(solidRenderer, solids[expected.solid - 1].renderer);
+    EXPECT_EQ(solidRenderer, expectedSolid(expected.solid).renderer);
     EXPECT_EQ(faceColours[0], expected.grey ? Grey : R);
     EXPECT_FLOAT_BITS(animationClock, bitsOf(12.5f));
     // Every key that returns applies the selection, and so the shade model.

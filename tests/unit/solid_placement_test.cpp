@@ -6,6 +6,7 @@
 
 #include "app/frame_loop.h"
 #include "app/palette.h"
+#include "solids/face_state.h"
 #include "app/selection.h"
 #include "solids/renderers.h"
 #include "tests/unit/program_fixture.h"
@@ -231,11 +232,12 @@ TEST_P(SolidPlacementTest, LeavesItsRotationsOnTheMatrixAndTheStackDepth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Solids, SolidPlacementTest, testing::ValuesIn(solidCases),
-                         [](const testing::TestParamInfo<SolidCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<SolidCase>& test) {
+                           return std::string(test.param.name);
                          });
 
-// The lattice points the Parts name at the face centre keep their distance.
+// The lattice points that lie at the face centre keep their distance from
+// the solid's centre at every bulge.
 TEST_F(ProgramTest, FaceCentresStayAtTheFaceDistance) {
   const struct {
     int solid, centreRow, centreIndex;

@@ -1,8 +1,8 @@
 // The cube's square face: its grid, its quad strips and its morph.
 #include <gtest/gtest.h>
 
-#include "app/frame_loop.h"
 #include "app/selection.h"
+#include "solids/face_state.h"
 #include "gl/gl.h"
 #include "solids/square_face.h"
 #include "tests/unit/program_fixture.h"

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "app/frame_loop.h"
 #include "app/selection.h"
+#include "solids/face_state.h"
 #include "gl/gl.h"
 #include "solids/triangle_face.h"
 #include "tests/unit/program_fixture.h"

@@ -27,11 +27,6 @@ constexpr HueDirection hueDirections[] = {
     {cyan, 0.0, 0.6, 1.0},   {yellow, 1.0, 1.0, 0.0},  {magenta, 1.0, 0.0, 0.75},
 };
 
-bool isLit(std::uint32_t pixel) {
-  const Channels c = channelsOf(pixel);
-  return std::max({c.r, c.g, c.b}) >= 8;
-}
-
 }  // namespace
 
 HueClass classify(std::uint32_t pixel) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/window/x_session.h"
+#include "harness/x_session.h"
 
 // What a face colour looks like once lit: the lights and the ambient add
 // grey, so the hue is the colour minus its smallest channel.

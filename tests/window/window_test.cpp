@@ -228,8 +228,8 @@ TEST_P(SignalTest, EndsPromptlyAndLeavesNoWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, testing::Values(SIGINT, SIGTERM),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return std::string(info.param == SIGINT ? "SIGINT" : "SIGTERM");
+                         [](const testing::TestParamInfo<int>& test) {
+                           return std::string(test.param == SIGINT ? "SIGINT" : "SIGTERM");
                          });
 
 }  // namespace

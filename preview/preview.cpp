@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/window/x_session.h"
+#include "harness/x_session.h"
 
 namespace {
 

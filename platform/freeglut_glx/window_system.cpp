@@ -7,9 +7,9 @@
 #include <cmath>
 #include <new>
 
-#include "platform/tinygl/display_probe.h"
-#include "platform/tinygl/swap_control.h"
-#include "platform/tinygl/system_library.h"
+#include "platform/freeglut_glx/display_probe.h"
+#include "platform/freeglut_glx/swap_control.h"
+#include "platform/freeglut_glx/system_library.h"
 
 namespace {
 

@@ -1,13 +1,10 @@
-#include "tests/window/x_session.h"
-
-#include "tests/child_process.h"
+#include "harness/x_session.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
-#include <png.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,34 +12,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
+
+#include "harness/child_process.h"
+#include "harness/files.h"
 
 namespace {
-
-std::string readWhole(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-std::string temporaryFolder() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base ? base : "/tmp") + "/plenara-window-XXXXXX";
-  std::vector<char> path(pattern.begin(), pattern.end());
-  path.push_back('\0');
-  return mkdtemp(path.data()) ? path.data() : "/tmp";
-}
-
-void redirect(int fd, const char* path, int flags) {
-  int file = open(path, flags, 0600);
-  if (file >= 0) {
-    dup2(file, fd);
-    close(file);
-  }
-}
 
 // Reads the display number Xvfb writes once it accepts connections.
 int readDisplayNumber(int fd, double seconds) {
@@ -50,7 +25,7 @@ int readDisplayNumber(int fd, double seconds) {
   pollfd waiting = {fd, POLLIN, 0};
   while (poll(&waiting, 1, static_cast<int>(seconds * 1000)) > 0) {
     char buffer[32];
-    ssize_t got = read(fd, buffer, sizeof buffer);
+    const ssize_t got = read(fd, buffer, sizeof buffer);
     if (got <= 0) break;
     text.append(buffer, static_cast<std::size_t>(got));
     if (text.find('\n') != std::string::npos) return std::atoi(text.c_str());
@@ -58,23 +33,26 @@ int readDisplayNumber(int fd, double seconds) {
   return -1;
 }
 
+// Where Xvfb writes its display number: descriptor 3 of its own.
+constexpr int displayNumberFd = 3;
+
 }  // namespace
 
-VirtualDisplay::VirtualDisplay(int width, int height) {
+VirtualDisplay::VirtualDisplay(const DisplayOptions& options) {
   int numberPipe[2];
-  if (pipe(numberPipe) != 0) return;
-  pid_ = fork();
-  if (pid_ == 0) {
-    close(numberPipe[0]);
-    redirect(0, "/dev/null", O_RDONLY);
-    redirect(1, "/dev/null", O_WRONLY);
-    redirect(2, "/dev/null", O_WRONLY);
-    const std::string fd = std::to_string(numberPipe[1]);
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-          "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  if (pipe2(numberPipe, O_CLOEXEC) != 0) return;
+  const std::string screen = std::to_string(options.width) + "x" + std::to_string(options.height) +
+                             "x" + std::to_string(options.depth);
+  ChildSetup setup;
+  setup.command = {"/usr/bin/Xvfb", "-displayfd", std::to_string(displayNumberFd), "-screen", "0",
+                   screen, "-nolisten", "tcp", "-noreset"};
+  setup.command.insert(setup.command.end(), options.arguments.begin(), options.arguments.end());
+  setup.environment = childEnvironment({});
+  setup.descriptors = {{0, "/dev/null", O_RDONLY},
+                       {1, "/dev/null", O_WRONLY},
+                       {2, "/dev/null", O_WRONLY},
+                       {displayNumberFd, "", 0, numberPipe[1]}};
+  pid_ = startChild(setup);
   close(numberPipe[1]);
   if (pid_ > 0) number_ = readDisplayNumber(numberPipe[0], 60.0);
   close(numberPipe[0]);
@@ -98,20 +76,20 @@ RunningProgram::RunningProgram(const std::string& binary, const VirtualDisplay& 
 RunningProgram::RunningProgram(const std::vector<std::string>& command,
                                const VirtualDisplay& display,
                                const std::vector<std::string>& extraEnvironment) {
-  folder_ = temporaryFolder();
+  folder_ = makeTemporaryFolder("window");
+  if (folder_.empty()) return;
   outPath_ = folder_ + "/stdout";
   errPath_ = folder_ + "/stderr";
   std::vector<std::string> additions = {"DISPLAY=" + display.name()};
   additions.insert(additions.end(), extraEnvironment.begin(), extraEnvironment.end());
-  const std::vector<std::string> environment = childEnvironment(additions);
 
-  pid_ = fork();
-  if (pid_ == 0) {
-    redirect(0, "/dev/null", O_RDONLY);
-    redirect(1, outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
-    redirect(2, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
-    execute(command, environment);
-  }
+  ChildSetup setup;
+  setup.command = command;
+  setup.environment = childEnvironment(additions);
+  setup.descriptors = {{0, "/dev/null", O_RDONLY},
+                       {1, outPath_, O_WRONLY | O_CREAT | O_TRUNC},
+                       {2, errPath_, O_WRONLY | O_CREAT | O_TRUNC}};
+  pid_ = startChild(setup);
 }
 
 RunningProgram::~RunningProgram() {
@@ -120,9 +98,8 @@ RunningProgram::~RunningProgram() {
     int status;
     waitpid(pid_, &status, 0);
   }
-  std::remove(outPath_.c_str());
-  std::remove(errPath_.c_str());
-  rmdir(folder_.c_str());
+  std::error_code ignored;
+  if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
 }
 
 void RunningProgram::collect(int waitStatus) {
@@ -142,40 +119,11 @@ bool RunningProgram::waitForExit(double seconds) {
   return waitUntil([this] { return hasExited(); }, seconds);
 }
 
-std::string RunningProgram::standardOutput() const { return readWhole(outPath_); }
-std::string RunningProgram::standardError() const { return readWhole(errPath_); }
+std::string RunningProgram::standardOutput() const { return readFile(outPath_); }
+std::string RunningProgram::standardError() const { return readFile(errPath_); }
 
 void RunningProgram::signal(int number) const {
   if (pid_ > 0 && !ended_) kill(pid_, number);
-}
-
-bool Picture::savePng(const std::string& path) const {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t pixel = at(x, y);
-      row[x * 3] = static_cast<png_byte>(pixel >> 16);
-      row[x * 3 + 1] = static_cast<png_byte>(pixel >> 8);
-      row[x * 3 + 2] = static_cast<png_byte>(pixel);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
 }
 
 namespace {

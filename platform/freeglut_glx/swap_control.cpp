@@ -1,4 +1,4 @@
-#include "platform/tinygl/swap_control.h"
+#include "platform/freeglut_glx/swap_control.h"
 
 #include <GL/glx.h>
 

@@ -4,7 +4,7 @@
 #include <GL/gl.h>
 
 #include "platform/library.h"
-#include "platform/tinygl/system_library.h"
+#include "platform/freeglut_glx/system_library.h"
 
 namespace {
 

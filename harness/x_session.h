@@ -4,19 +4,26 @@
 
 #include <sys/types.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "tests/window/wait_until.h"
+#include "harness/picture.h"
+#include "harness/wait_until.h"
 
 struct _XDisplay;
+
+struct DisplayOptions {
+  int width = 1280;
+  int height = 1024;
+  int depth = 24;
+  std::vector<std::string> arguments;  // more of Xvfb's, such as "-extension", "GLX"
+};
 
 // A virtual X server of our own on a free display number, stopped (by its
 // PID) when the object goes.
 class VirtualDisplay {
  public:
-  VirtualDisplay(int width = 1280, int height = 1024);
+  explicit VirtualDisplay(const DisplayOptions& options = {});
   ~VirtualDisplay();
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -61,15 +68,6 @@ class RunningProgram {
   std::string outPath_;
   std::string errPath_;
   std::string folder_;
-};
-
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;  // 0xRRGGBB, row by row from the top
-
-  std::uint32_t at(int x, int y) const { return pixels[y * width + x]; }
-  bool savePng(const std::string& path) const;
 };
 
 struct WindowGeometry {

@@ -1,5 +1,6 @@
-#include "platform/tinygl/display_probe.h"
+#include "platform/freeglut_glx/display_probe.h"
 
+#include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
@@ -7,14 +8,11 @@
 
 namespace {
 
-constexpr unsigned int glutDoubleBit = 2;
-constexpr unsigned int glutDepthBit = 16;
-
 bool hasVisual(Display* display, unsigned int displayMode) {
   int attributes[] = {GLX_RENDER_TYPE,  GLX_RGBA_BIT,
                       GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT,
-                      GLX_DOUBLEBUFFER,  (displayMode & glutDoubleBit) ? True : False,
-                      GLX_DEPTH_SIZE,    (displayMode & glutDepthBit) ? 1 : 0,
+                      GLX_DOUBLEBUFFER,  (displayMode & GLUT_DOUBLE) ? True : False,
+                      GLX_DEPTH_SIZE,    (displayMode & GLUT_DEPTH) ? 1 : 0,
                       None};
   int count = 0;
   GLXFBConfig* configs =

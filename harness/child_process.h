@@ -1,0 +1,34 @@
+// Child processes, started with posix_spawn: the command, a small clean
+// environment and the descriptors the child gets, each step checked.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+// One descriptor of the child: a file opened by path, or a descriptor of
+// the parent's duplicated onto it.
+struct ChildDescriptor {
+  int childFd;
+  std::string path;  // opened with `flags` when not empty
+  int flags = O_RDONLY;
+  int parentFd = -1;  // duplicated when path is empty
+};
+
+struct ChildSetup {
+  std::vector<std::string> command;  // the first word is the program's path
+  std::vector<std::string> environment;  // the child's whole environment, NAME=value
+  std::vector<ChildDescriptor> descriptors;  // every other descriptor is closed on exec
+  std::string workingDirectory;  // empty: the parent's
+};
+
+// Starts the child with every signal at its default and none blocked. Its
+// PID, or -1 with the failed step in `failure`.
+pid_t startChild(const ChildSetup& setup, std::string* failure = nullptr);
+
+// The environment a child starts with: PATH, HOME and LANG, the sanitizers'
+// settings passed on, Mesa's shader cache off (it would write under HOME),
+// then `additions`.
+std::vector<std::string> childEnvironment(const std::vector<std::string>& additions);

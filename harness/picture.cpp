@@ -1,0 +1,44 @@
+#include "harness/picture.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+
+bool isLit(std::uint32_t pixel) {
+  return std::max({pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF}) >= 8;
+}
+
+int litPixels(const Picture& picture) {
+  return static_cast<int>(std::count_if(picture.pixels.begin(), picture.pixels.end(), isLit));
+}
+
+bool Picture::savePng(const std::string& path) const {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t pixel = at(x, y);
+      row[x * 3] = static_cast<png_byte>(pixel >> 16);
+      row[x * 3 + 1] = static_cast<png_byte>(pixel >> 8);
+      row[x * 3 + 2] = static_cast<png_byte>(pixel);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(file) == 0;
+}
+

@@ -1,0 +1,23 @@
+// A picture of a window, as read back from the X server.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // 0xRRGGBB, row by row from the top
+
+  std::uint32_t at(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
+  bool savePng(const std::string& path) const;
+};
+
+// A pixel the solid lit: the background is black, and a face in the dark
+// still gets the ambient light.
+bool isLit(std::uint32_t pixel);
+int litPixels(const Picture& picture);

@@ -1,0 +1,25 @@
+#include "platform/tinygl/do_nothing_library.h"
+
+#include "platform/library.h"
+#include "platform/tinygl/do_nothing.h"
+
+namespace {
+
+// Any address will do: the calls never look at it.
+char contextStandIn;
+
+GlContext createContext(Library*) { return reinterpret_cast<GlContext>(&contextStandIn); }
+void destroyContext(GlContext) {}
+
+constexpr TinyGlFunctions doNothingFunctions = {&createContext, &destroyContext,
+                                                TINYGL_DO_NOTHING_OPERATIONS};
+
+constexpr LibraryHeader doNothingHeader = {libraryMagic, tinyGlLibraryName, tinyGlVersion,
+                                           &doNothingFunctions};
+
+}  // namespace
+
+Library* doNothingLibrary() {
+  static Library library = {&doNothingHeader, nullptr};
+  return &library;
+}

@@ -1,0 +1,3 @@
+#include "solids/face_state.h"
+
+FaceState faceState;
