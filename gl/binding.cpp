@@ -1,5 +1,8 @@
 #include "gl/binding.h"
 
+#include <cstdio>
+#include <string>
+
 #include "platform/tinygl/do_nothing.h"
 
 namespace {
@@ -9,6 +12,15 @@ constexpr TinyGlFunctions inertFunctions = {nullptr, nullptr, TINYGL_DO_NOTHING_
 
 const TinyGlFunctions* functionsOf(Library* library) {
   return static_cast<const TinyGlFunctions*>(library->header->interface);
+}
+
+// One line on why the program cannot start, ending with the reason when
+// the search found one.
+void reportUnusableLibrary(const LibrarySearch& search, const std::string& reason) {
+  std::string where = search.folders.empty() ? "the program's folders" : search.folders;
+  if (!reason.empty()) where += ": " + (search.path.empty() ? reason : search.path + ": " + reason);
+  std::fprintf(stderr, "plenara: no usable %s (version %d or later) in %s\n", tinyGlLibraryName,
+               glLibraryMinimumVersion, where.c_str());
 }
 
 }  // namespace
@@ -24,8 +36,17 @@ void useGlLibrary(Library* library) {
 }
 
 int openGlLibrary() {
-  glLibrary = OpenLibrary(tinyGlLibraryName, glLibraryMinimumVersion);
-  if (glLibrary == nullptr) return 1;
+  Library* library = OpenLibrary(tinyGlLibraryName, glLibraryMinimumVersion);
+  if (library == nullptr) {
+    reportUnusableLibrary(lastLibrarySearch(), lastLibrarySearch().reason);
+    return 1;
+  }
+  if (!hasEveryOperation(*functionsOf(library))) {
+    reportUnusableLibrary(lastLibrarySearch(), "its table of operations has empty entries");
+    CloseLibrary(library);
+    return 1;
+  }
+  glLibrary = library;
   useGlLibrary(glLibrary);
   return 0;
 }

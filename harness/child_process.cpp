@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <spawn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -51,7 +52,13 @@ class SpawnSteps {
     if (!d.path.empty())
       return check(posix_spawn_file_actions_addopen(&actions_, d.childFd, d.path.c_str(), d.flags, 0600),
                    "open");
+    if (d.parentFd < 0) return check(posix_spawn_file_actions_addclose(&actions_, d.childFd), "close");
     return check(posix_spawn_file_actions_adddup2(&actions_, d.parentFd, d.childFd), "dup2");
+  }
+
+  // The child gets no descriptor but those it is given.
+  bool closeFrom(int fd) {
+    return check(posix_spawn_file_actions_addclosefrom_np(&actions_, fd), "closefrom");
   }
 
   bool changeDirectory(const std::string& folder) {
@@ -84,8 +91,13 @@ class SpawnSteps {
 pid_t startChild(const ChildSetup& setup, std::string* failure) {
   SpawnSteps steps;
   bool ready = steps.defaultSignals();
-  for (const ChildDescriptor& descriptor : setup.descriptors) ready = ready && steps.add(descriptor);
-  ready = ready && steps.changeDirectory(setup.workingDirectory);
+  int firstUnused = 0;
+  for (const ChildDescriptor& descriptor : setup.descriptors) {
+    ready = ready && steps.add(descriptor);
+    firstUnused = std::max(firstUnused, descriptor.childFd + 1);
+  }
+  ready = ready && steps.closeFrom(std::max(firstUnused, 3)) &&
+          steps.changeDirectory(setup.workingDirectory);
   const pid_t child = ready ? steps.spawn(setup) : -1;
   if (failure != nullptr) *failure = steps.failure();
   return child;

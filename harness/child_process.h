@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-// One descriptor of the child: a file opened by path, or a descriptor of
-// the parent's duplicated onto it.
+// One descriptor of the child: a file opened by path, a descriptor of the
+// parent's duplicated onto it, or closed.
 struct ChildDescriptor {
   int childFd;
   std::string path;  // opened with `flags` when not empty
   int flags = O_RDONLY;
-  int parentFd = -1;  // duplicated when path is empty
+  int parentFd = -1;  // duplicated when path is empty; with neither, closed
 };
 
 struct ChildSetup {
   std::vector<std::string> command;  // the first word is the program's path
   std::vector<std::string> environment;  // the child's whole environment, NAME=value
-  std::vector<ChildDescriptor> descriptors;  // every other descriptor is closed on exec
+  std::vector<ChildDescriptor> descriptors;  // every other descriptor above 2 is closed
   std::string workingDirectory;  // empty: the parent's
 };
 

@@ -75,7 +75,8 @@ RunningProgram::RunningProgram(const std::string& binary, const VirtualDisplay& 
 
 RunningProgram::RunningProgram(const std::vector<std::string>& command,
                                const VirtualDisplay& display,
-                               const std::vector<std::string>& extraEnvironment) {
+                               const std::vector<std::string>& extraEnvironment,
+                               const std::vector<int>& closedDescriptors) {
   folder_ = makeTemporaryFolder("window");
   if (folder_.empty()) return;
   outPath_ = folder_ + "/stdout";
@@ -89,6 +90,7 @@ RunningProgram::RunningProgram(const std::vector<std::string>& command,
   setup.descriptors = {{0, "/dev/null", O_RDONLY},
                        {1, outPath_, O_WRONLY | O_CREAT | O_TRUNC},
                        {2, errPath_, O_WRONLY | O_CREAT | O_TRUNC}};
+  for (int fd : closedDescriptors) setup.descriptors[static_cast<std::size_t>(fd)] = {fd, "", 0, -1};
   pid_ = startChild(setup);
 }
 

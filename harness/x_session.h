@@ -42,9 +42,11 @@ class RunningProgram {
  public:
   RunningProgram(const std::string& binary, const VirtualDisplay& display,
                  const std::vector<std::string>& extraEnvironment = {});
-  // Runs `command`, whose first word is the program's path, with arguments.
+  // Runs `command`, whose first word is the program's path, with arguments;
+  // the standard descriptors in `closedDescriptors` are closed instead.
   RunningProgram(const std::vector<std::string>& command, const VirtualDisplay& display,
-                 const std::vector<std::string>& extraEnvironment = {});
+                 const std::vector<std::string>& extraEnvironment = {},
+                 const std::vector<int>& closedDescriptors = {});
   ~RunningProgram();
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;

@@ -1,21 +1,27 @@
 #include "platform/library.h"
 
-#include "platform/module_check.h"
-
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "platform/module_check.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
-std::string executableFolder() {
-  std::error_code error;
-  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error || !executable.is_absolute()) return {};
-  return executable.parent_path().string();
+// Start-up hooks run before the program's static objects are made, so the
+// record of the search is made on first use.
+LibrarySearch& lastSearch() {
+  static LibrarySearch search;
+  return search;
 }
 
 // Only a plain file name: a path could lead out of the library folders.
@@ -24,23 +30,148 @@ bool isPlainFileName(const char* name) {
          std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
 }
 
-bool isRegularFile(const std::string& path) {
-  struct stat status;
-  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+std::vector<fs::path> libraryFolders() {
+  std::error_code error;
+  const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+  if (error || !executable.is_absolute()) return {};
+  const fs::path folder = executable.parent_path();
+  std::vector<fs::path> folders = {folder / "libs"};
+  if (folder.filename() == "bin") folders.push_back(folder.parent_path() / "lib" / "plenara");
+  return folders;
 }
 
-Library* loadModule(const std::string& path, const char* name, int version) {
-  if (!isCompleteSharedObject(path)) return nullptr;
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (module == nullptr) return nullptr;
-  auto entry = reinterpret_cast<LibraryEntryPoint>(
-      dlsym(module, PLATFORM_LIBRARY_ENTRY_POINT));
-  const LibraryHeader* header = entry != nullptr ? entry() : nullptr;
-  if (header == nullptr || header->magic != libraryMagic ||
-      header->name == nullptr || std::strcmp(header->name, name) != 0 ||
-      header->version < version || header->interface == nullptr) {
+std::string joined(const std::vector<fs::path>& folders) {
+  std::string text;
+  for (const fs::path& folder : folders) text += (text.empty() ? "" : " or ") + folder.string();
+  return text;
+}
+
+// A descriptor that closes itself.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() { reset(-1); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  void reset(int fd) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_;
+};
+
+// Why an entry cannot be trusted, or null when it can: its owner must be
+// root or us, and nobody else may write to it; a folder others may write to
+// counts only when it is sticky, since then nobody else can replace what we
+// own in it (its entries are checked in turn).
+const char* distrust(const struct stat& status, bool isFolder) {
+  if (status.st_uid != 0 && status.st_uid != geteuid()) return "not owned by you or root";
+  const bool othersMayWrite = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  if (othersMayWrite && !(isFolder && (status.st_mode & S_ISVTX) != 0))
+    return "writable by others";
+  return nullptr;
+}
+
+enum class Found { nothing, refused, opened };
+
+Found refuse(const fs::path& path, const std::string& reason) {
+  lastSearch().path = path.string();
+  lastSearch().reason = reason;
+  return Found::refused;
+}
+
+// A call on `path` failed: why, in the system's words. Out of descriptors,
+// the path is beside the point.
+Found refuseForErrno(const fs::path& path) {
+  if (errno == EMFILE || errno == ENFILE) return refuse("", "too many open files");
+  return refuse(path, std::strerror(errno));
+}
+
+bool isLink(int folderFd, const fs::path& entry) {
+  struct stat status;
+  return fstatat(folderFd, entry.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
+}
+
+// Opens `folder` from / down, one component at a time and never through a
+// link, checking each as it goes; `into` holds the folder's descriptor.
+Found openTrustedFolder(const fs::path& folder, Descriptor& into) {
+  into.reset(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  fs::path reached = "/";
+  for (const fs::path& component : folder.relative_path()) {
+    struct stat status;
+    if (into.get() < 0 || fstat(into.get(), &status) != 0)
+      return refuseForErrno(reached);
+    if (const char* why = distrust(status, true)) return refuse(reached, why);
+    reached /= component;
+    const int next = openat(into.get(), component.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (next < 0 && errno == ENOENT) return Found::nothing;
+    if (next < 0 && errno == ENOTDIR) return refuse(reached, isLink(into.get(), component) ? "a symbolic link" : "not a folder");
+    if (next < 0) return refuseForErrno(reached);
+    into.reset(next);
+  }
+  struct stat status;
+  if (fstat(into.get(), &status) != 0) return refuseForErrno(folder);
+  if (const char* why = distrust(status, true)) return refuse(folder, why);
+  return Found::opened;
+}
+
+// The library file in `folder`, open in `file`: nothing when there is none,
+// refused when there is an entry of that name that cannot be trusted or is
+// no regular file.
+Found openTrustedFile(const fs::path& folder, const char* name, Descriptor& file) {
+  Descriptor folderFd;
+  const Found reached = openTrustedFolder(folder, folderFd);
+  if (reached != Found::opened) return reached;
+
+  const fs::path path = folder / name;
+  struct stat entry;
+  if (fstatat(folderFd.get(), name, &entry, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? Found::nothing : refuseForErrno(path);
+  // Looked at before opening, so that no device or FIFO is ever opened.
+  if (S_ISLNK(entry.st_mode)) return refuse(path, "a symbolic link");
+  if (!S_ISREG(entry.st_mode)) return refuse(path, "not a regular file");
+
+  file.reset(openat(folderFd.get(), name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
+  struct stat status;
+  if (file.get() < 0 || fstat(file.get(), &status) != 0) return refuseForErrno(path);
+  if (!S_ISREG(status.st_mode)) return refuse(path, "not a regular file");
+  if (const char* why = distrust(status, false)) return refuse(path, why);
+  if (!isCompleteSharedObject(file.get()))
+    return refuse(path, "not a complete shared object of this machine");
+  lastSearch().path = path.string();
+  return Found::opened;
+}
+
+const char* headerProblem(const LibraryHeader* header, const char* name, int version,
+                          std::string& detail) {
+  if (header == nullptr || header->magic != libraryMagic) return "not a library";
+  if (header->name == nullptr || std::strcmp(header->name, name) != 0) return "another library";
+  if (header->interface == nullptr) return "a library without operations";
+  if (header->version < version) {
+    detail = "too old: version " + std::to_string(header->version);
+    return detail.c_str();
+  }
+  return nullptr;
+}
+
+// Loads the very file `fd` refers to, as it was checked.
+Library* loadModule(int fd, const char* name, int version) {
+  const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
+  void* module = dlopen(procPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) return refuse(lastSearch().path, "cannot be loaded"), nullptr;
+  auto entry = reinterpret_cast<LibraryEntryPoint>(dlsym(module, PLATFORM_LIBRARY_ENTRY_POINT));
+  if (entry == nullptr) {
     dlclose(module);
-    return nullptr;
+    return refuse(lastSearch().path, "has no entry point " PLATFORM_LIBRARY_ENTRY_POINT), nullptr;
+  }
+  const LibraryHeader* header = entry();
+  std::string detail;
+  if (const char* problem = headerProblem(header, name, version, detail)) {
+    dlclose(module);
+    return refuse(lastSearch().path, problem), nullptr;
   }
   return new Library{header, module};
 }
@@ -48,15 +179,21 @@ Library* loadModule(const std::string& path, const char* name, int version) {
 }  // namespace
 
 Library* OpenLibrary(const char* name, int version) {
-  if (!isPlainFileName(name)) return nullptr;
-  std::string folder = executableFolder();
-  if (folder.empty()) return nullptr;
+  lastSearch() = {};
+  if (!isPlainFileName(name)) {
+    lastSearch().reason = "not a plain file name";
+    return nullptr;
+  }
+  const std::vector<fs::path> folders = libraryFolders();
+  lastSearch().folders = joined(folders);
 
-  // A file that is there but is no such library ends the search: the
-  // installed copy is not a fallback for a broken one beside the program.
-  for (const std::string& candidate :
-       {folder + "/libs/" + name, folder + "/../lib/plenara/" + name}) {
-    if (isRegularFile(candidate)) return loadModule(candidate, name, version);
+  // An entry that is there but unusable ends the search: the installed copy
+  // is no fallback for a broken one beside the program.
+  for (const fs::path& folder : folders) {
+    Descriptor file;
+    const Found found = openTrustedFile(folder, name, file);
+    if (found == Found::refused) return nullptr;
+    if (found == Found::opened) return loadModule(file.get(), name, version);
   }
   return nullptr;
 }
@@ -67,3 +204,5 @@ void CloseLibrary(Library* library) {
   dlclose(library->moduleHandle);
   delete library;
 }
+
+const LibrarySearch& lastLibrarySearch() { return lastSearch(); }

@@ -3,10 +3,18 @@
 // A library is a loadable module that exports one entry point,
 // plenaraLibraryHeader, describing itself. OpenLibrary looks for the module
 // only in the folders that belong to the running executable: libs/ beside
-// it, then the installed library folder <prefix>/lib/plenara/.
+// it, then, when the executable's folder is named bin, the installed library
+// folder bin/../lib/plenara/.
+//
+// It loads only what nobody else could have put there: the file must be a
+// regular file, and it and every folder above it owned by root or by the
+// user running the program and writable by nobody else (a folder writable
+// by others, such as /tmp, only when it is sticky). The file is opened once,
+// checked through that descriptor, and that same file is loaded.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 inline constexpr std::uint32_t libraryMagic = 0x504C4E41;  // "PLNA"
 
@@ -29,6 +37,15 @@ struct Library {
 };
 
 // The library `name`, version `version` or later; null, quietly, when it is
-// missing, is no such library, or is older.
+// missing, is no such library, is older, or is refused. A name that is not
+// a plain file name is refused before anything is opened.
 Library* OpenLibrary(const char* name, int version);
 void CloseLibrary(Library* library);
+
+// What the last OpenLibrary looked at, for a message when it gave null.
+struct LibrarySearch {
+  std::string folders;  // the folders searched, "A or B"
+  std::string path;     // the file it took or refused; empty when none was there
+  std::string reason;   // why it was refused; empty when it was taken or none was there
+};
+const LibrarySearch& lastLibrarySearch();

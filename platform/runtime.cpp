@@ -1,6 +1,11 @@
 #include "platform/runtime.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <vector>
 
@@ -37,6 +42,23 @@ void runExitHooks() {
   for (const ExitHookEntry* entry :
        inRunningOrder(__start_plenara_exit_hooks, __stop_plenara_exit_hooks, higherFirst))
     entry->hook();
+}
+
+// Runs before the rest of the program's start-up code. A descriptor 0, 1 or
+// 2 left closed by whoever started us would be handed to the first file or
+// connection opened, and text meant for the stream would go into it; so each
+// closed one is opened on /dev/null. Standard output may be a pipe nobody
+// reads: a write to it then fails with EPIPE instead of ending the program.
+[[gnu::constructor(101)]] void prepareStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 // Runs after the C++ runtime is ready and before main.

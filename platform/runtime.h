@@ -8,6 +8,10 @@
 // Exit hooks run once, however the program ends through exit() or a return
 // from main, in descending order of priority: the hook with the most negative
 // priority runs last.
+//
+// Before any hook, the runtime opens /dev/null on whichever of the standard
+// descriptors 0, 1 and 2 is closed, and a write to a pipe that nobody reads
+// fails instead of ending the program.
 #pragma once
 
 using StartupHook = int (*)();

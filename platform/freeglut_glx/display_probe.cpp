@@ -3,44 +3,128 @@
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include "platform/tinygl/tinygl.h"
 
 namespace {
 
-bool hasVisual(Display* display, unsigned int displayMode) {
-  int attributes[] = {GLX_RENDER_TYPE,  GLX_RGBA_BIT,
+// When the process has run out of descriptors, Xlib and Mesa fail with
+// words about something else; this names the real cause.
+std::string descriptorShortage() {
+  const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    close(fd);
+    return {};
+  }
+  if (errno != EMFILE) return {};
+  struct rlimit limit;
+  getrlimit(RLIMIT_NOFILE, &limit);
+  return "too many open files (the limit is " + std::to_string(limit.rlim_cur) + ")";
+}
+
+// What a call writes to standard error, kept instead of written.
+class StandardErrorCapture {
+ public:
+  StandardErrorCapture() : saved_(dup(STDERR_FILENO)), capture_(memfd_create("stderr", MFD_CLOEXEC)) {
+    if (saved_ >= 0 && capture_ >= 0) dup2(capture_, STDERR_FILENO);
+  }
+  ~StandardErrorCapture() {
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+    if (capture_ >= 0) close(capture_);
+  }
+  StandardErrorCapture(const StandardErrorCapture&) = delete;
+  StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+  // The first line written, without its line end.
+  std::string firstLine() const {
+    char text[256] = {};
+    if (capture_ < 0 || pread(capture_, text, sizeof text - 1, 0) <= 0) return {};
+    std::string line = text;
+    return line.substr(0, line.find('\n'));
+  }
+
+ private:
+  int saved_;
+  int capture_;
+};
+
+GLXFBConfig* matchingConfigs(Display* display, unsigned int displayMode, int& count) {
+  int attributes[] = {GLX_RENDER_TYPE,   GLX_RGBA_BIT,
                       GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT,
                       GLX_DOUBLEBUFFER,  (displayMode & GLUT_DOUBLE) ? True : False,
                       GLX_DEPTH_SIZE,    (displayMode & GLUT_DEPTH) ? 1 : 0,
                       None};
-  int count = 0;
-  GLXFBConfig* configs =
-      glXChooseFBConfig(display, DefaultScreen(display), attributes, &count);
-  if (configs != nullptr) XFree(configs);
-  return count > 0;
+  return glXChooseFBConfig(display, DefaultScreen(display), attributes, &count);
+}
+
+bool protocolErrorSeen;
+int noteProtocolError(Display*, XErrorEvent*) {
+  protocolErrorSeen = true;
+  return 0;
+}
+
+// A context made and freed at once: an X server that refuses one (indirect
+// rendering turned off, say) answers with an error that Xlib's default
+// handler would end the process on.
+bool canMakeContext(Display* display, GLXFBConfig config) {
+  protocolErrorSeen = false;
+  XSync(display, False);
+  const auto previous = XSetErrorHandler(noteProtocolError);
+  GLXContext context = glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, True);
+  XSync(display, False);
+  if (context != nullptr) glXDestroyContext(display, context);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return context != nullptr && !protocolErrorSeen;
 }
 
 }  // namespace
 
-Display* connectToDisplay() { return XOpenDisplay(nullptr); }
+Display* connectToDisplay(std::string& failure) {
+  StandardErrorCapture xlibWords;
+  Display* display = XOpenDisplay(nullptr);
+  if (display != nullptr) return display;
+  failure = descriptorShortage();
+  if (!failure.empty()) return nullptr;
+  const std::string refusal = xlibWords.firstLine();
+  failure = refusal.empty() ? tinyGlNoDisplay : "the X display refused the connection: " + refusal;
+  return nullptr;
+}
 
 void disconnectFromDisplay(Display* display) {
   if (display != nullptr) XCloseDisplay(display);
 }
 
-const char* windowSystemProblem(unsigned int displayMode) {
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return tinyGlNoDisplay;
-  const char* problem = nullptr;
+std::string glxProblem(Display* display) {
   int errorBase = 0;
   int eventBase = 0;
-  if (!glXQueryExtension(display, &errorBase, &eventBase)) {
-    problem = "the X display has no OpenGL (GLX) support";
-  } else if (!hasVisual(display, displayMode)) {
-    problem = "the X display offers no OpenGL visual with the double buffer "
-              "and depth buffer the program needs";
+  if (glXQueryExtension(display, &errorBase, &eventBase)) return {};
+  return "the X display has no OpenGL (GLX) support";
+}
+
+std::string windowProblem(Display* display, unsigned int displayMode) {
+  int count = 0;
+  GLXFBConfig* configs = matchingConfigs(display, displayMode, count);
+  std::string problem;
+  if (configs == nullptr || count == 0) {
+    problem = descriptorShortage();
+    if (problem.empty())
+      problem = "the X display offers no OpenGL visual with the double buffer "
+                "and depth buffer the program needs";
+  } else if (!canMakeContext(display, configs[0])) {
+    problem = descriptorShortage();
+    if (problem.empty()) problem = "the X display could not make an OpenGL context";
   }
-  XCloseDisplay(display);
+  if (configs != nullptr) XFree(configs);
   return problem;
 }

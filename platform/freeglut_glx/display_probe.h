@@ -1,14 +1,22 @@
-// Checks, before freeglut is asked, that a window can be made: freeglut ends
-// the process on its own when it cannot open the display or find a visual.
+// Checks, on a connection of the library's own, what freeglut would end the
+// process on if asked: a display that does not answer, no GLX, no visual
+// for the display mode, no OpenGL context. Each answers with why not, in
+// words, or with an empty text when all is well.
 #pragma once
 
-// Null when the display answers and offers a double-buffered RGBA visual
-// with a depth buffer (as far as `displayMode` asks for them); otherwise why
-// not, in words.
-const char* windowSystemProblem(unsigned int displayMode);
+#include <string>
 
-// A connection of our own to the display named by DISPLAY, or null when it
-// does not answer. An X server resets itself when its last client leaves, so
-// the probe stays open until freeglut has connected.
-struct _XDisplay* connectToDisplay();
-void disconnectFromDisplay(struct _XDisplay* display);
+struct _XDisplay;
+
+// A connection to the display named by DISPLAY, or null with why not in
+// `failure`. Xlib's own words on a refused connection go into `failure`,
+// not onto standard error. An X server resets itself when its last client
+// leaves, so the probe stays open until freeglut has made its window.
+_XDisplay* connectToDisplay(std::string& failure);
+void disconnectFromDisplay(_XDisplay* display);
+
+std::string glxProblem(_XDisplay* display);
+
+// A double-buffered RGBA visual with a depth buffer, as far as
+// `displayMode` asks for them, and a context made and freed on it.
+std::string windowProblem(_XDisplay* display, unsigned int displayMode);

@@ -2,12 +2,17 @@
 // freeglut.
 #pragma once
 
+#include <string>
+
 #include "platform/tinygl/tinygl.h"
 
+struct _XDisplay;
+
 struct GlContextState {
-  bool windowSystemReady;  // freeglut initialised
-  int window;              // 0 until a window is made
-  const char* windowFailure;
+  bool windowSystemReady = false;  // freeglut initialised
+  int window = 0;                  // 0 until a window is made
+  _XDisplay* probe = nullptr;      // our own connection, until the window is made
+  std::string windowFailure;       // why no window could be made
 };
 
 GlContext createSystemGlContext(Library* library);

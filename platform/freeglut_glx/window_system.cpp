@@ -23,14 +23,13 @@ GLint nearestInt(GLfloat value) {
 
 }  // namespace
 
-GlContext createSystemGlContext(Library*) {
-  return new (std::nothrow) GlContextState{false, 0, nullptr};
-}
+GlContext createSystemGlContext(Library*) { return new (std::nothrow) GlContextState; }
 
 void destroySystemGlContext(GlContext context) {
   // freeglut tears itself down when its main loop returns; otherwise (exit
   // from a callback, or before the loop) it is done here.
   if (context->windowSystemReady && glutGet(GLUT_INIT_STATE)) glutExit();
+  disconnectFromDisplay(context->probe);
   delete context;
 }
 
@@ -39,11 +38,16 @@ void adapted_glViewport(GlContext, GLfloat x, GLfloat y, GLfloat width,
   glViewport(nearestInt(x), nearestInt(y), nearestInt(width), nearestInt(height));
 }
 
+// freeglut ends the process when the display does not answer or has no
+// GLX, so it is asked only once the probe has seen both.
 void adapted_glutInit(GlContext context, int* argc, char** argv) {
-  if (context->windowSystemReady) return;
-  struct _XDisplay* probe = connectToDisplay();
-  if (probe == nullptr) {
-    context->windowFailure = tinyGlNoDisplay;
+  if (context->windowSystemReady || context->probe != nullptr) return;
+  context->probe = connectToDisplay(context->windowFailure);
+  if (context->probe == nullptr) return;
+  context->windowFailure = glxProblem(context->probe);
+  if (!context->windowFailure.empty()) {
+    disconnectFromDisplay(context->probe);
+    context->probe = nullptr;
     return;
   }
 
@@ -58,7 +62,6 @@ void adapted_glutInit(GlContext context, int* argc, char** argv) {
   glutInit(argc, argv);
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
   context->windowSystemReady = true;
-  disconnectFromDisplay(probe);
 }
 
 void adapted_glutInitWindowPosition(GlContext, int x, int y) {
@@ -73,18 +76,22 @@ void adapted_glutInitDisplayMode(GlContext, unsigned int mode) {
   glutInitDisplayMode(mode);
 }
 
+// freeglut ends the process when it finds no visual or cannot make a
+// context, so the probe tries both first.
 int adapted_glutCreateWindow(GlContext context, const char* title) {
   if (!context->windowSystemReady || hasWindow(context)) return 0;
-  context->windowFailure =
-      windowSystemProblem(static_cast<unsigned int>(glutGet(GLUT_INIT_DISPLAY_MODE)));
-  if (context->windowFailure != nullptr) return 0;
+  context->windowFailure = windowProblem(
+      context->probe, static_cast<unsigned int>(glutGet(GLUT_INIT_DISPLAY_MODE)));
+  if (!context->windowFailure.empty()) return 0;
   context->window = glutCreateWindow(title);
   if (hasWindow(context)) syncSwapsToRefresh();
+  disconnectFromDisplay(context->probe);
+  context->probe = nullptr;
   return context->window;
 }
 
 const char* adapted_tinyglWindowFailureReason(GlContext context) {
-  return context->windowFailure;
+  return context->windowFailure.empty() ? nullptr : context->windowFailure.c_str();
 }
 
 void adapted_glutDisplayFunc(GlContext context, void (*callback)()) {

@@ -98,5 +98,16 @@ struct TinyGlFunctions {
 #undef TINYGL_TABLE_ENTRY
 };
 
+// True when no entry of `table` is null: a library's table is checked so
+// before a call goes through it.
+inline bool hasEveryOperation(const TinyGlFunctions& table) {
+  bool complete = table.createGlContext != nullptr && table.destroyGlContext != nullptr;
+#define TINYGL_CHECK_ENTRY(result, name, parameters, arguments) \
+  complete = complete && table.name != nullptr;
+  TINYGL_OPERATIONS(TINYGL_CHECK_ENTRY)
+#undef TINYGL_CHECK_ENTRY
+  return complete;
+}
+
 // Version of the interface this header describes.
 inline constexpr int tinyGlVersion = 50;

@@ -89,6 +89,9 @@ void destroyLoggedContext(GlContext context) {
   moduleFunctions = recordingFunctions();
   moduleFunctions.createGlContext = &createLoggedContext;
   moduleFunctions.destroyGlContext = &destroyLoggedContext;
+#ifdef RECORDING_MODULE_WITHOUT_CONTEXT_ENTRY
+  moduleFunctions.createGlContext = nullptr;  // a table with a hole
+#endif
 }
 
 [[gnu::destructor]] void closeModuleLog() {

@@ -1,6 +1,7 @@
 #include "tests/recording/recording_library.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -80,10 +81,19 @@ void runCompiled(GlContextState& s, const CompiledCall& call, int replay) {
   }
 }
 
+bool isFinite(const RecordedCall& call) {
+  for (int i = 0; i < call.argumentCount; ++i)
+    if (!std::isfinite(call.arguments[i])) return false;
+  for (int i = 0; i < call.valueCount; ++i)
+    if (!std::isfinite(call.values[i])) return false;
+  return true;
+}
+
 // Records the call; true when it is to be run now rather than compiled.
 bool record(GlContextState& s, RecordedCall& call) {
   ++s.callCount;
   if (call.context != &s) ++s.foreignContextCalls;
+  if (!isFinite(call)) ++s.nonFiniteCalls;
   call.compiled = s.compilingList != 0 && compiles(call.name);
   if (s.log != nullptr && (!call.compiled || s.options.logCompiled))
     std::fprintf(s.log, "%s%s\n", call.compiled ? "  " : "", call.text().c_str());

@@ -85,6 +85,7 @@ struct GlContextState {
   std::vector<RecordedCall> calls;
   long long callCount = 0;
   int foreignContextCalls = 0;  // calls that came with another context
+  long long nonFiniteCalls = 0;  // calls with a NaN or an infinity among their numbers
 
   // The model.
   GLenum matrixMode;

@@ -1,10 +1,13 @@
 #include "tests/system/program_folder.h"
 
+#include <elf.h>
+
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 namespace fs = std::filesystem;
-
 
 ProgramFolder ProgramFolder::with(const std::string& name, const std::string& module) {
   ProgramFolder folder;
@@ -17,12 +20,12 @@ ProgramFolder ProgramFolder::with(const std::string& name, const std::string& mo
 
 void ProgramFolder::putLibrary(const std::string& module) const {
   fs::create_directories(root + "/libs");
-  fs::copy_file(module, root + "/libs/tinygl.library", fs::copy_options::overwrite_existing);
+  fs::copy_file(module, libraryPath(), fs::copy_options::overwrite_existing);
 }
 
 void ProgramFolder::writeLibraryFile(const std::string& bytes) const {
   fs::create_directories(root + "/libs");
-  std::ofstream(root + "/libs/tinygl.library", std::ios::binary | std::ios::trunc) << bytes;
+  std::ofstream(libraryPath(), std::ios::binary | std::ios::trunc) << bytes;
 }
 
 ProcessResult runRecorded(const ProgramFolder& folder, const std::string& script,
@@ -30,4 +33,29 @@ ProcessResult runRecorded(const ProgramFolder& folder, const std::string& script
   ProcessOptions options;
   options.environment = {"TINYGL_RECORDING_SCRIPT=" + script, "TINYGL_RECORDING_LOG=" + log};
   return runProcess({folder.binary}, options);
+}
+
+std::string cutInsideLastLoadableSegment(const std::string& module) {
+  Elf64_Ehdr header;
+  if (module.size() < sizeof header) return {};
+  std::memcpy(&header, module.data(), sizeof header);
+  std::uint64_t lastEnd = 0;
+  std::uint64_t lastStart = 0;
+  for (int i = 0; i < header.e_phnum; ++i) {
+    Elf64_Phdr segment;
+    const std::size_t at = header.e_phoff + static_cast<std::size_t>(i) * sizeof segment;
+    if (at + sizeof segment > module.size()) return {};
+    std::memcpy(&segment, module.data() + at, sizeof segment);
+    if (segment.p_type == PT_LOAD && segment.p_offset + segment.p_filesz > lastEnd) {
+      lastStart = segment.p_offset;
+      lastEnd = segment.p_offset + segment.p_filesz;
+    }
+  }
+  const std::uint64_t cut = lastStart + (lastEnd - lastStart) / 2;
+  return module.substr(0, static_cast<std::size_t>(std::max<std::uint64_t>(cut, sizeof header)));
+}
+
+std::string noUsableLibraryLine(const std::string& folders, const std::string& why) {
+  return "plenara: no usable tinygl.library (version 50 or later) in " + folders +
+         (why.empty() ? "" : ": " + why) + "\n";
 }

@@ -16,10 +16,19 @@ struct ProgramFolder {
   static ProgramFolder with(const std::string& name, const std::string& module);
   void putLibrary(const std::string& module) const;
   void writeLibraryFile(const std::string& bytes) const;
+  std::string libraryPath() const { return root + "/libs/tinygl.library"; }
 };
-
 
 // Runs the program with the recording module and a GLUT script; the calls
 // are logged to `log`.
 ProcessResult runRecorded(const ProgramFolder& folder, const std::string& script,
                           const std::string& log);
+
+// The module's bytes cut off halfway through its last loadable segment, as
+// a copy interrupted mid-way leaves it: its headers are whole, but the
+// loader would map pages past the end of the file.
+std::string cutInsideLastLoadableSegment(const std::string& module);
+
+// The line the program writes when it finds no usable library: the folders
+// it looked in, then what was wrong with the file, if one was there.
+std::string noUsableLibraryLine(const std::string& folders, const std::string& why = "");

@@ -115,38 +115,49 @@ TEST(ProgramWithoutDisplay, RealLibraryReportsTheMissingDisplay) {
 struct UnusableLibrary {
   const char* name;
   std::string module;  // a module to copy, or
-  std::string bytes;   // bytes to write in its place
+  std::string bytes;   // bytes to write in its place, or neither for none
+  std::string why;     // the end of the line, after the file's path; empty for no file
 };
 
 void PrintTo(const UnusableLibrary& library, std::ostream* out) { *out << library.name; }
 
 class UnusableLibraryTest : public testing::TestWithParam<UnusableLibrary> {};
 
-// Without its library the program ends before main, quietly, with 20.
-TEST_P(UnusableLibraryTest, EndsWithStatusTwentyAndPrintsNothing) {
+// Without a usable library the program ends before main with 20, and one
+// line says where it looked and what was wrong; the exit hooks still run,
+// so a library that was loaded and refused is unloaded.
+TEST_P(UnusableLibraryTest, EndsWithStatusTwentyAndOneLine) {
   const UnusableLibrary& library = GetParam();
   const ProgramFolder folder = ProgramFolder::with(library.name, library.module);
   if (library.module.empty() && !library.bytes.empty()) folder.writeLibraryFile(library.bytes);
-  const ProcessResult result = runProcess({folder.binary});
+  const std::string log = folder.root + "/calls.log";
+  ProcessOptions options;
+  options.environment = {"TINYGL_RECORDING_LOG=" + log};
+  const ProcessResult result = runProcess({folder.binary}, options);
   EXPECT_TRUE(result.exited);
   EXPECT_EQ(result.status, 20);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "");
-}
-
-std::string truncatedModule() {
-  std::string bytes = readFile(RECORDING_MODULE);
-  return bytes.substr(0, bytes.size() / 3);
+  const std::string why = library.why.empty() ? "" : folder.libraryPath() + ": " + library.why;
+  EXPECT_EQ(result.err, noUsableLibraryLine(folder.root + "/libs", why));
+  const std::vector<std::string> lines = readLines(log);
+  if (!lines.empty()) {
+    EXPECT_EQ(lines, (std::vector<std::string>{"loaded", "unloaded"}));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Libraries, UnusableLibraryTest,
-    testing::Values(UnusableLibrary{"missing", "", ""},
-                    UnusableLibrary{"version49", OLD_MODULE, ""},
-                    UnusableLibrary{"noEntryPoint", NO_ENTRY_MODULE, ""},
-                    UnusableLibrary{"text", "", "this is not a library\n"},
-                    UnusableLibrary{"truncated", "", truncatedModule()},
-                    UnusableLibrary{"empty", "", std::string(1, '\0')}),
+    testing::Values(
+        UnusableLibrary{"missing", "", "", ""},
+        UnusableLibrary{"version49", OLD_MODULE, "", "too old: version 49"},
+        UnusableLibrary{"noEntryPoint", NO_ENTRY_MODULE, "", "has no entry point plenaraLibraryHeader"},
+        UnusableLibrary{"holeInTheTable", NO_CONTEXT_ENTRY_MODULE, "",
+                        "its table of operations has empty entries"},
+        UnusableLibrary{"text", "", "this is not a library\n",
+                        "not a complete shared object of this machine"},
+        UnusableLibrary{"truncated", "", cutInsideLastLoadableSegment(readFile(RECORDING_MODULE)),
+                        "not a complete shared object of this machine"},
+        UnusableLibrary{"empty", "", std::string(1, '\0'), "not a complete shared object of this machine"}),
     [](const testing::TestParamInfo<UnusableLibrary>& test) { return std::string(test.param.name); });
 
 TEST(RuntimeHooks, RunInPriorityOrderAroundMain) {
