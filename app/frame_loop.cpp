@@ -41,6 +41,20 @@ float bulgeAt(float t) {
 // frame is cleared and shown without the solid.
 bool windowHasArea() { return viewportWidth > 0 && viewportHeight > 0; }
 
+// The clock is a float, so its step of 0.05 rounds to the float spacing at
+// its size: from 16384 on the step would be 1.6 % long, later short, and at
+// 2^20 it would stand still. Before it gets there it steps back by 3600, a
+// multiple of 72: the three angles (100, 95 and 90 times the clock) move by
+// whole turns, and only the bulge and the drift skip a few frames' worth.
+// The subtraction is exact, since both sides are multiples of 2^-9.
+constexpr float clockLimit = 16384.0f;
+constexpr float clockStepBack = 3600.0f;
+
+float advancedClock(float t) {
+  const float next = static_cast<float>(static_cast<double>(t) + 0.05);
+  return next >= clockLimit ? next - clockStepBack : next;
+}
+
 }  // namespace
 
 void renderFrame() {
@@ -56,7 +70,7 @@ void renderFrame() {
   }
   glFlush();
   glutSwapBuffers();
-  animationClock = static_cast<float>(static_cast<double>(t) + 0.05);
+  animationClock = advancedClock(t);
 }
 
 void onReshape(int width, int height) {

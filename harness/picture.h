@@ -15,6 +15,8 @@ struct Picture {
                   static_cast<std::size_t>(x)];
   }
   bool savePng(const std::string& path) const;
+  // The picture in a PNG file; empty (0 × 0) when it cannot be read.
+  static Picture loadPng(const std::string& path);
 };
 
 // A pixel the solid lit: the background is black, and a face in the dark

@@ -58,7 +58,9 @@ VirtualDisplay::VirtualDisplay(const DisplayOptions& options) {
   close(numberPipe[0]);
 }
 
-VirtualDisplay::~VirtualDisplay() {
+VirtualDisplay::~VirtualDisplay() { stop(); }
+
+void VirtualDisplay::stop() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   int status;
@@ -67,6 +69,7 @@ VirtualDisplay::~VirtualDisplay() {
     kill(pid_, SIGKILL);
     waitpid(pid_, &status, 0);
   }
+  pid_ = -1;
 }
 
 RunningProgram::RunningProgram(const std::string& binary, const VirtualDisplay& display,

@@ -29,6 +29,8 @@ class VirtualDisplay {
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
   bool running() const { return number_ >= 0; }
+  // Ends the server now, as a crash would, before the object goes.
+  void stop();
   std::string name() const { return ":" + std::to_string(number_); }
 
  private:

@@ -8,18 +8,13 @@
 #include <new>
 
 #include "platform/freeglut_glx/display_probe.h"
+#include "platform/freeglut_glx/nearest_int.h"
 #include "platform/freeglut_glx/swap_control.h"
 #include "platform/freeglut_glx/system_library.h"
 
 namespace {
 
 bool hasWindow(GlContext context) { return context->window != 0; }
-
-GLint nearestInt(GLfloat value) {
-  constexpr float limit = 1.0e9f;
-  if (std::isnan(value)) return 0;
-  return static_cast<GLint>(std::lround(std::clamp(value, -limit, limit)));
-}
 
 }  // namespace
 

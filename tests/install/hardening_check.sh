@@ -3,7 +3,7 @@
 # position-independent code, stack protection, fortified library calls and
 # full RELRO.
 set -euo pipefail
-program="$1" library="$2"
+program="$1" library="$2" config="${3:-Release}"
 
 # Each readelf output is read whole: grep -q stopping early would end a
 # pipe's writer with SIGPIPE, which pipefail reports as a failure.
@@ -14,6 +14,12 @@ for file in "$program" "$library"; do
 done
 grep -q 'DYN (Position-Independent Executable' <<<"$(readelf -hW "$program")" || { echo "$program: no PIE"; exit 1; }
 grep -q 'PIE' <<<"$(readelf -dW "$program")" || { echo "$program: not flagged PIE"; exit 1; }
-# The library makes no call that fortification rewrites; the program does.
+# _FORTIFY_SOURCE takes effect only where the compiler optimises, which a
+# Debug build does not. The library makes no call that fortification
+# rewrites; the program does.
+if [ "$config" = Debug ]; then
+  echo "hardening: PIE, stack protector, full RELRO; fortification not checked: a Debug build is not optimised, so it does not fortify"
+  exit 0
+fi
 grep -qE '__(f?printf|memcpy|read)_chk' <<<"$(readelf --dyn-syms -W "$program")" || { echo "$program: not fortified"; exit 1; }
 echo "hardening: PIE, stack protector, _FORTIFY_SOURCE=2, full RELRO"

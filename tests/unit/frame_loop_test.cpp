@@ -1,6 +1,8 @@
 // One frame: the transform, the bulge and the clock, to the last bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "app/frame_loop.h"
@@ -31,16 +33,16 @@ class FrameLoopTest : public ProgramTest {
   struct Transform {
     float scaleX, driftX, driftY, angleX, angleY, angleZ;
   };
-  Transform transformOfFrame() {
+  static void transformOfFrame(Transform& transform) {
     const std::vector<RecordedCall> scales = callsNamed("glScalef");
     const std::vector<RecordedCall> translations = callsNamed("glTranslatef");
-    std::vector<RecordedCall> rotations = callsNamed("glRotatef");
-    EXPECT_EQ(scales.size(), 1u);
-    EXPECT_EQ(translations.size(), 2u);
-    EXPECT_GE(rotations.size(), 3u);
-    return {scales[0].floatArgument(0),    translations[1].floatArgument(0),
-            translations[1].floatArgument(1), rotations[0].floatArgument(0),
-            rotations[1].floatArgument(0), rotations[2].floatArgument(0)};
+    const std::vector<RecordedCall> rotations = callsNamed("glRotatef");
+    ASSERT_EQ(scales.size(), 1u);
+    ASSERT_EQ(translations.size(), 2u);
+    ASSERT_GE(rotations.size(), 3u);
+    transform = {scales[0].floatArgument(0),       translations[1].floatArgument(0),
+                 translations[1].floatArgument(1), rotations[0].floatArgument(0),
+                 rotations[1].floatArgument(0),    rotations[2].floatArgument(0)};
   }
 };
 
@@ -60,45 +62,36 @@ TEST_F(FrameLoopTest, FirstFrameIn640By480) {
   const std::vector<std::string> closing(texts.end() - 3, texts.end());
   EXPECT_EQ(closing, (std::vector<std::string>{"glPopMatrix()", "glFlush()", "glutSwapBuffers()"}));
 
-  EXPECT_FLOAT_BITS(bulgeFactor, 0x3F2AAAABu);     // the float nearest 2/3
-  EXPECT_FLOAT_BITS(animationClock, 0x3D4CCCCDu);  // the float nearest 0.05
+  EXPECT_FLOAT_BITS(bulgeFactor, expectedFrames[0].bulge);           // the float nearest 2/3
+  EXPECT_FLOAT_BITS(animationClock, expectedFrames[0].clockAfter);   // the float nearest 0.05
 }
 
+// 480 wide: the x scale is 0.4, and the drift's amplitude 1.875.
 TEST_F(FrameLoopTest, TallWindowKeepsTheSolidsPathOnScreen) {
   startIn(480, 640);
   renderFrame();
-  EXPECT_FLOAT_BITS(transformOfFrame().scaleX, 0x3ECCCCCDu);  // 0.4
+  Transform first = {};
+  ASSERT_NO_FATAL_FAILURE(transformOfFrame(first));
+  EXPECT_FLOAT_BITS(first.scaleX, tallWindowScaleX);
   gl().forgetFrame();
   renderFrame();
-  // 1.875 × sin(1.11 t) at t = 0.05
-  EXPECT_FLOAT_BITS(transformOfFrame().driftX, 0x3DD502B7u);
+  Transform second = {};
+  ASSERT_NO_FATAL_FAILURE(transformOfFrame(second));
+  EXPECT_FLOAT_BITS(second.driftX, tallWindowDriftX);
 }
 
-// Worked out by tests/tools/frame_values.py, outside the program's code.
-struct ExpectedFrame {
-  int index;
-  std::uint32_t clock, driftX, driftY, angleX, angleY, angleZ, bulge, clockAfter;
-};
-
-TEST_F(FrameLoopTest, LaterFramesToTheLastBit) {
-  const ExpectedFrame frames[] = {
-      {1, 0x3D4CCCCD, 0x3E3D57BF, 0x401F9D79, 0x40A00000, 0x40980000, 0x40900000,
-       0x3F444189, 0x3DCCCCCD},
-      {100, 0x40A00002, 0xC00EC560, 0x3FFDE89A, 0x43FA0003, 0x43ED8003, 0x43E10003,
-       0xBFA026B6, 0x40A1999C},
-      {10000, 0x43F9F9C9, 0x403FA0F9, 0xC0033429, 0x47434B25, 0x47398763, 0x472FC3A1,
-       0xBE3A5907, 0x43FA002F},
-  };
+TEST_F(FrameLoopTest, FramesToTheLastBit) {
   startIn(640, 480);
   int framesRun = 0;
-  for (const ExpectedFrame& expected : frames) {
+  for (const ExpectedFrame& expected : expectedFrames) {
     SCOPED_TRACE(expected.index);
     advanceTo(expected.index - framesRun);
     EXPECT_FLOAT_BITS(animationClock, expected.clock);
     renderFrame();
     framesRun = expected.index + 1;
-    const Transform transform = transformOfFrame();
-    EXPECT_FLOAT_BITS(transform.scaleX, 0x3E666666u);
+    Transform transform = {};
+    ASSERT_NO_FATAL_FAILURE(transformOfFrame(transform));
+    EXPECT_FLOAT_BITS(transform.scaleX, expected.scaleX);
     EXPECT_FLOAT_BITS(transform.driftX, expected.driftX);
     EXPECT_FLOAT_BITS(transform.driftY, expected.driftY);
     EXPECT_FLOAT_BITS(transform.angleX, expected.angleX);
@@ -106,6 +99,67 @@ TEST_F(FrameLoopTest, LaterFramesToTheLastBit) {
     EXPECT_FLOAT_BITS(transform.angleZ, expected.angleZ);
     EXPECT_FLOAT_BITS(bulgeFactor, expected.bulge);
     EXPECT_FLOAT_BITS(animationClock, expected.clockAfter);
+  }
+}
+
+// Where the clock would reach 16384 it steps back by exactly 3600; before
+// that every frame is the plain recurrence.
+TEST_F(FrameLoopTest, ClockStepsBackByExactly3600WhereItWouldReach16384) {
+  startIn(640, 480);
+  gl().options.keepPrimitives = false;
+  animationClock = floatFromBits(clockAcrossStepBack[0]);
+  struct Seen {
+    float clock, angles[3], bulge;
+  };
+  std::vector<Seen> frames;
+  for (std::uint32_t expected : clockAcrossStepBack) {
+    EXPECT_FLOAT_BITS(animationClock, expected);
+    gl().forgetFrame();
+    const float clock = animationClock;
+    renderFrame();
+    const std::vector<RecordedCall> rotations = callsNamed("glRotatef");
+    ASSERT_GE(rotations.size(), 3u);
+    frames.push_back({clock,
+                      {rotations[0].floatArgument(0), rotations[1].floatArgument(0),
+                       rotations[2].floatArgument(0)},
+                      bulgeFactor});
+  }
+
+  int stepBacks = 0;
+  const double degreesPerClock[3] = {100.0, 95.0, 90.0};
+  for (std::size_t i = 1; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Seen& before = frames[i - 1];
+    const Seen& after = frames[i];
+    double step = static_cast<double>(after.clock) - static_cast<double>(before.clock);
+    if (step < 0) {
+      ++stepBacks;
+      const double advanced = static_cast<float>(static_cast<double>(before.clock) + 0.05);
+      EXPECT_GE(advanced, 16384.0);
+      EXPECT_EQ(static_cast<double>(after.clock), advanced - 3600.0);
+      // The bulge skips no more than six frames' worth: 0.1 a frame at most.
+      EXPECT_LE(std::abs(after.bulge - before.bulge), 6 * 0.1);
+      step += 3600.0;
+    }
+    // Each angle turns on by its share of the clock's step, whole turns
+    // apart, to within one float step at its size.
+    for (int axis = 0; axis < 3; ++axis) {
+      const double turned = std::remainder(static_cast<double>(after.angles[axis]) -
+                                               static_cast<double>(before.angles[axis]) -
+                                               degreesPerClock[axis] * step,
+                                           360.0);
+      const float size = std::max(after.angles[axis], before.angles[axis]);
+      EXPECT_LE(std::abs(turned), std::nextafter(size, INFINITY) - size) << "axis " << axis;
+    }
+  }
+  EXPECT_EQ(stepBacks, 1);
+}
+
+// Every clock the step back can start from: the subtraction is exact.
+TEST_F(FrameLoopTest, StepBackIsExactForEveryClockItCanHappenAt) {
+  for (float clock = 16384.0f; clock <= 16384.05f; clock = std::nextafter(clock, INFINITY)) {
+    const float back = clock - 3600.0f;
+    EXPECT_EQ(static_cast<double>(back), static_cast<double>(clock) - 3600.0) << clock;
   }
 }
 
@@ -168,7 +222,10 @@ TEST_F(FrameLoopTest, ReshapeSetsViewportAndSquareFrustum) {
                                  "glLoadIdentity()", "glFrustum(-1, 1, -1, 1, 5, 15)",
                                  "glMatrixMode(0x1700)"}));
   EXPECT_EQ(gl().matrixMode, 0x1700u);
-  EXPECT_EQ(gl().projection().m, Matrix::frustum(-1, 1, -1, 1, 5, 15).m);
+  // The square frustum from 5 to 15, column by column: 2n/(r - l) on the
+  // diagonal, -(f + n)/(f - n), -1 below it, -2fn/(f - n) in the last column.
+  const std::array<double, 16> frustum = {5, 0, 0, 0, 0, 5, 0, 0, 0, 0, -2, -1, 0, 0, -15, 0};
+  EXPECT_EQ(gl().projection().m, frustum);
 }
 
 TEST_F(FrameLoopTest, IdleOnlyAsksForTheNextFrame) {

@@ -50,3 +50,16 @@ std::vector<EmittedStrip> emittedStrips(const std::vector<RecordedCall>& calls) 
   }
   return strips;
 }
+
+void expectVertexBits(const std::vector<EmittedStrip>& strips, const ExpectedVertex* first,
+                      std::size_t count) {
+  for (const ExpectedVertex* expected = first; expected != first + count; ++expected) {
+    SCOPED_TRACE(expected->point);
+    ASSERT_LT(static_cast<std::size_t>(expected->strip), strips.size());
+    const EmittedStrip& strip = strips[static_cast<std::size_t>(expected->strip)];
+    ASSERT_LT(static_cast<std::size_t>(expected->place), strip.vertices.size());
+    const EmittedVertex& vertex = strip.vertices[static_cast<std::size_t>(expected->place)];
+    EXPECT_VERTEX_BITS(vertex, expected->normal[0], expected->normal[1], expected->normal[2],
+                       expected->position[0], expected->position[1], expected->position[2]);
+  }
+}

@@ -11,7 +11,22 @@
 #include <vector>
 
 #include "app/program_state.h"
+#include "gl/gl.h"
+#include "solids/face_state.h"
 #include "tests/recording/recording_library.h"
+#include "tests/unit/expected_bits.h"
+
+// The face a renderer compiled, as the calls it recorded between glNewList
+// and glEndList.
+struct EmittedVertex {
+  float normal[3];
+  float position[3];
+};
+
+struct EmittedStrip {
+  unsigned int mode;
+  std::vector<EmittedVertex> vertices;
+};
 
 class ProgramTest : public testing::Test {
  protected:
@@ -20,6 +35,11 @@ class ProgramTest : public testing::Test {
 
   // Selects a solid the way main and the keys do, and clears the record.
   static void select(int solid);
+
+  // The strips one face emits, built into a display list on its own with
+  // `n` mesh divisions and bulge factor `bulge`.
+  template <typename EmitFace>
+  static std::vector<EmittedStrip> compileFace(EmitFace emitFace, int n, float bulge);
 
   // The calls recorded since the last forgetFrame, as text.
   static std::vector<std::string> recordedTexts();
@@ -45,19 +65,26 @@ inline float floatFromBits(std::uint32_t bits) {
 #define EXPECT_FLOAT_BITS(value, bits) \
   EXPECT_EQ(bitsOf(value), (bits)) << "value " << (value) << ", expected " << floatFromBits(bits)
 
-// The face a renderer compiled, as the calls it recorded between glNewList
-// and glEndList.
-struct EmittedVertex {
-  float normal[3];
-  float position[3];
-};
-
-struct EmittedStrip {
-  unsigned int mode;
-  std::vector<EmittedVertex> vertices;
-};
-
 std::vector<EmittedStrip> emittedStrips(const std::vector<RecordedCall>& calls);
+
+template <typename EmitFace>
+std::vector<EmittedStrip> ProgramTest::compileFace(EmitFace emitFace, int n, float bulge) {
+  meshDivisions = n;
+  bulgeFactor = bulge;
+  recording().forgetFrame();
+  glNewList(1, GL_COMPILE);
+  emitFace();
+  glEndList();
+  return emittedStrips(recording().calls);
+}
+
+// Checks the vertices of a table against the strips of a face.
+void expectVertexBits(const std::vector<EmittedStrip>& strips, const struct ExpectedVertex* first,
+                      std::size_t count);
+template <std::size_t Count>
+void expectVertexBits(const std::vector<EmittedStrip>& strips, const ExpectedVertex (&table)[Count]) {
+  expectVertexBits(strips, table, Count);
+}
 
 #define EXPECT_VERTEX_BITS(vertex, nx, ny, nz, px, py, pz) \
   do {                                                     \

@@ -143,10 +143,7 @@ TEST_F(SelectionTest, KeysBetweenFramesLeaveTheClockToTheFrames) {
   glutCreateWindow("test");
   glutMainLoop();
 
-  float clock = 0.0f;
-  for (int frame = 0; frame < 6; ++frame)
-    clock = static_cast<float>(static_cast<double>(clock) + 0.05);
-  EXPECT_FLOAT_BITS(animationClock, bitsOf(clock));
+  EXPECT_FLOAT_BITS(animationClock, clockAfterSixFrames);
   EXPECT_EQ(activeSolid, 5);
   EXPECT_EQ(greyFaces, 1);
   EXPECT_EQ(smoothShading, 0);

@@ -221,14 +221,43 @@ TEST_P(SolidPlacementTest, NoDivisionsStillPlaceEveryFace) {
   }
 }
 
+// Rotations as unit quaternions (w, x, y, z), apart from the matrices the
+// recording library multiplies, so that the two can be checked one against
+// the other.
+struct Quaternion {
+  double w, x, y, z;
+};
+
+Quaternion operator*(const Quaternion& a, const Quaternion& b) {
+  return {a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z, a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+          a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x, a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w};
+}
+
+Quaternion turn(const RotationCall& r) {
+  const Vector3 axis = normalised({r.x, r.y, r.z});
+  const double half = r.angle * std::acos(-1.0) / 360.0;
+  const double s = std::sin(half);
+  return {std::cos(half), axis.x * s, axis.y * s, axis.z * s};
+}
+
+Vector3 rotated(const Quaternion& q, const Vector3& v) {
+  const Quaternion image = q * Quaternion{0, v.x, v.y, v.z} * Quaternion{q.w, -q.x, -q.y, -q.z};
+  return {image.x, image.y, image.z};
+}
+
 TEST_P(SolidPlacementTest, LeavesItsRotationsOnTheMatrixAndTheStackDepth) {
   draw(0.4f);
-  Matrix expected = Matrix::identity();
-  for (const RotationCall& r : GetParam().matrixLeft)
-    expected = expected * Matrix::rotation(r.angle, r.x, r.y, r.z);
   EXPECT_EQ(gl().modelviewStack.size(), 1u);
   EXPECT_EQ(gl().stackErrors, 0);
-  for (int i = 0; i < 16; ++i) EXPECT_NEAR(gl().modelview().m[i], expected.m[i], 1e-12) << i;
+  Quaternion left = {1, 0, 0, 0};
+  for (const RotationCall& r : GetParam().matrixLeft) left = left * turn(r);
+  for (const Vector3& axis : {Vector3{1, 0, 0}, Vector3{0, 1, 0}, Vector3{0, 0, 1}}) {
+    const Vector3 expected = rotated(left, axis);
+    const Vector3 seen = gl().modelview().transformPoint(axis);
+    EXPECT_LT(distance(seen, expected), 1e-9)
+        << "axis (" << axis.x << ", " << axis.y << ", " << axis.z << ") went to (" << seen.x << ", "
+        << seen.y << ", " << seen.z << ")";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Solids, SolidPlacementTest, testing::ValuesIn(solidCases),

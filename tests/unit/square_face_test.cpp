@@ -1,8 +1,6 @@
 // The cube's square face: its grid, its quad strips and its morph.
 #include <gtest/gtest.h>
 
-#include "app/selection.h"
-#include "solids/face_state.h"
 #include "gl/gl.h"
 #include "solids/square_face.h"
 #include "tests/unit/program_fixture.h"
@@ -11,14 +9,8 @@ namespace {
 
 class SquareFaceTest : public ProgramTest {
  protected:
-  std::vector<EmittedStrip> build(int n, float bulge) {
-    meshDivisions = n;
-    bulgeFactor = bulge;
-    gl().forgetFrame();
-    glNewList(1, GL_COMPILE);
-    emitSquareFace();
-    glEndList();
-    return emittedStrips(gl().calls);
+  static std::vector<EmittedStrip> build(int n, float bulge) {
+    return compileFace(emitSquareFace, n, bulge);
   }
 };
 
@@ -90,17 +82,8 @@ TEST_F(SquareFaceTest, CoefficientIsTheBulgeHalvedExactly) {
   }
 }
 
-// Worked out by tests/tools/face_values.py, outside the program's code.
 TEST_F(SquareFaceTest, VertexAndNormalBitPatterns) {
-  const std::vector<EmittedStrip> strips = build(20, 0.4f);
-  EXPECT_VERTEX_BITS(strips[10].vertices[21], 0x2F449BA4u, 0x2F449BA4u, 0x358637BAu,
-                     0x00000000u, 0x00000000u, 0x3F800000u);  // row 10 column 10, y0
-  EXPECT_VERTEX_BITS(strips[0].vertices[1], 0xB480D72Cu, 0xB480D72Cu, 0xB4004D75u,
-                     0xBF19999Au, 0xBF19999Au, 0x3F19999Au);  // row 0 column 0, y0
-  EXPECT_VERTEX_BITS(strips[19].vertices[40], 0x3480D8D0u, 0x3480D8D0u, 0xB401539Eu,
-                     0x3F19999Au, 0x3F19999Au, 0x3F19999Au);  // row 19 column 20, y1
-  EXPECT_VERTEX_BITS(strips[3].vertices[14], 0xB3EA31BFu, 0xB46A54AAu, 0x35327542u,
-                     0xBE8BC6A9u, 0xBF0BC6A8u, 0x3F68F5C3u);  // row 3 column 7, y1
+  expectVertexBits(build(cubeBuild.meshDivisions, floatFromBits(cubeBuild.bulgeFactor)), cubeVertices);
 }
 
 }  // namespace

@@ -3,9 +3,8 @@
 
 #include <cmath>
 
-#include "app/selection.h"
-#include "solids/face_state.h"
 #include "gl/gl.h"
+#include "solids/solid_faces.h"
 #include "solids/triangle_face.h"
 #include "tests/unit/program_fixture.h"
 
@@ -13,15 +12,11 @@ namespace {
 
 class TriangleFaceTest : public ProgramTest {
  protected:
-  std::vector<EmittedStrip> build(int n, float bulge, double edge = 2.0, float apex = 1.1547005f,
-                                  float distance = 0.4082483f, float radiusSquared = 1.3333334f) {
-    meshDivisions = n;
-    bulgeFactor = bulge;
-    gl().forgetFrame();
-    glNewList(1, GL_COMPILE);
-    emitTriangleFace(edge, apex, distance, radiusSquared);
-    glEndList();
-    return emittedStrips(gl().calls);
+  // The tetrahedron's face unless said otherwise.
+  static std::vector<EmittedStrip> build(int n, float bulge, double edge = 2.0,
+                                         float apex = 1.1547005f, float distance = 0.4082483f,
+                                         float radiusSquared = 1.3333334f) {
+    return compileFace([&] { emitTriangleFace(edge, apex, distance, radiusSquared); }, n, bulge);
   }
 };
 
@@ -105,29 +100,16 @@ TEST_F(TriangleFaceTest, CornersScaleByOneMinusTheBulge) {
   }
 }
 
-// Worked out by tests/tools/face_values.py, outside the program's code.
+// The faces of the tetrahedron and the icosahedron as their renderers build
+// them, to the bit; lattice (5, 5) is the icosahedron's face centre, which
+// never moves.
 TEST_F(TriangleFaceTest, VertexAndNormalBitPatterns) {
-  const float apex = 1.1547005f;
-  std::vector<EmittedStrip> strips = build(23, floatFromBits(0x3F2AAAAB), 2.0, apex,
-                                           0.4082483f, apex * apex);
-  EXPECT_VERTEX_BITS(strips[0].vertices[0], 0x3200639Cu, 0x344526A2u, 0xB4A82A72u,
-                     0x3C945984u, 0x3EE62F03u, 0x3E2E1EBDu);  // lattice (1, 0)
-  EXPECT_VERTEX_BITS(strips[0].vertices[1], 0x2EA08400u, 0x3428CCBDu, 0xB4B34640u,
-                     0x00000000u, 0x3EC511A2u, 0x3E0B5947u);  // (0, 0), the apex
-  EXPECT_VERTEX_BITS(strips[22].vertices[0], 0x341273AFu, 0xB3A80BD4u, 0xB4B33364u,
-                     0x3EAAAAAAu, 0xBE4511A2u, 0x3E0B5947u);  // (23, 0)
-  // Row 16 holds lattice line 16, point (7, 9), at column 9.
-  EXPECT_VERTEX_BITS(strips[15].vertices[18], 0xB316CB96u, 0xB2AD791Du, 0x35838CBFu,
-                     0xBDB1306Fu, 0xBD4C99C1u, 0x3ECFF82Eu);
-
-  strips = build(15, -1.3f, 1.5, 0.8660254f, 1.133642f, 0.75f);
-  // Row 10, column 5: lattice (5, 5), the face centre, which never moves.
-  EXPECT_VERTEX_BITS(strips[9].vertices[10], 0xB10B43A6u, 0xB10B43A6u, 0x358637DDu,
-                     0x00000000u, 0x00000000u, 0x3F911B2Eu);
-  EXPECT_VERTEX_BITS(strips[14].vertices[0], 0xB6E37C0Cu, 0x36835116u, 0x373D1F2Eu,
-                     0x3FDCCCCCu, 0xBF7EF536u, 0x4026DF41u);  // (15, 0)
-  EXPECT_VERTEX_BITS(strips[13].vertices[22], 0x361C6010u, 0x360761AEu, 0x367454A0u,
-                     0xBF18191Fu, 0xBF03B889u, 0x3FD787F2u);  // (3, 11)
+  expectVertexBits(compileFace(emitTetrahedronFace, tetrahedronBuild.meshDivisions,
+                               floatFromBits(tetrahedronBuild.bulgeFactor)),
+                   tetrahedronVertices);
+  expectVertexBits(compileFace(emitIcosahedronFace, icosahedronBuild.meshDivisions,
+                               floatFromBits(icosahedronBuild.bulgeFactor)),
+                   icosahedronVertices);
 }
 
 }  // namespace

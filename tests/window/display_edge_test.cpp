@@ -53,6 +53,10 @@ std::vector<UnusableDisplay> unusableDisplays() {
        cannotOpen + "the X display could not make an OpenGL context\n"},
       {"fiveDescriptors", {}, {"/bin/sh", "-c", "ulimit -n 5 && exec \"$0\"", PLENARA_BINARY}, {},
        cannotOpen + "too many open files (the limit is 5)\n"},
+      // A GLX that offers no configuration at all, put in front of the real one.
+      {"noVisual", {}, plain, {"LD_PRELOAD=" NO_VISUAL_PRELOAD},
+       cannotOpen + "the X display offers no OpenGL visual with the double buffer and depth "
+                    "buffer the program needs\n"},
   };
 }
 
@@ -103,5 +107,21 @@ INSTANTIATE_TEST_SUITE_P(Subsets, ClosedStreamsTest,
                            for (int fd : test.param) name += std::to_string(fd);
                            return test.param.empty() ? std::string("noneClosed") : name;
                          });
+
+// The X server going away ends the program through Xlib's own handler,
+// with its usual status 1: no signal, no hang.
+TEST(DeadDisplay, EndsTheProgramWithStatusOne) {
+  VirtualDisplay display;
+  ASSERT_TRUE(display.running());
+  RunningProgram program(PLENARA_BINARY, display);
+  {
+    XClient client(display);
+    ASSERT_NE(client.waitForWindow(windowTitle, 60.0), 0u);
+  }
+  display.stop();
+  ASSERT_TRUE(program.waitForExit(10.0)) << "still running without its X server";
+  EXPECT_EQ(program.exitSignal(), 0);
+  EXPECT_EQ(program.exitStatus(), 1);
+}
 
 }  // namespace
