@@ -2,6 +2,7 @@
 // spiky shape while they spin and drift under two lights.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/frame_loop.h"
 #include "app/keys.h"
@@ -28,6 +29,42 @@ void printUsage() {
   std::fflush(stdout);
 }
 
+// What --help adds to the usage text.
+void printCommandLineHelp() {
+  std::fputs("\nUsage: plenara [--help | --version]\n"
+             "  -h, --help   show this text and exit\n"
+             "  --version    show the version and exit\n"
+             "Exit status:\n"
+             "  0   ESC, the window closed, or the main loop ending\n"
+             "  1   the window could not be opened (one line on standard error says why)\n"
+             "  2   an unknown option\n"
+             "  20  no usable GL library (one line on standard error says why)\n",
+             stdout);
+}
+
+bool isHelp(const char* argument) {
+  return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0;
+}
+
+bool isVersion(const char* argument) { return std::strcmp(argument, "--version") == 0; }
+
+// The demo takes no arguments; it answers the few every Linux program is
+// asked, before any window or X connection, and refuses the rest.
+[[noreturn]] void answerCommandLine(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (isHelp(argv[i]) || isVersion(argv[i])) continue;
+    std::fprintf(stderr, "plenara: unknown option '%s' (try --help)\n", argv[i]);
+    std::exit(2);
+  }
+  if (isHelp(argv[1])) {
+    printUsage();
+    printCommandLineHelp();
+  } else {
+    std::printf("plenara %s\n", PLENARA_VERSION);
+  }
+  std::exit(0);
+}
+
 [[noreturn]] void failWindow() {
   const char* reason = tinyglWindowFailureReason();
   std::fprintf(stderr, "plenara: the window could not be opened: %s\n",
@@ -37,7 +74,8 @@ void printUsage() {
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  if (argc > 1) answerCommandLine(argc, argv);
   printUsage();
   activeSolid = 1;
 

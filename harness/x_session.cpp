@@ -79,12 +79,18 @@ RunningProgram::RunningProgram(const std::string& binary, const VirtualDisplay& 
 RunningProgram::RunningProgram(const std::vector<std::string>& command,
                                const VirtualDisplay& display,
                                const std::vector<std::string>& extraEnvironment,
+                               const std::vector<int>& closedDescriptors)
+    : RunningProgram(command, display.name(), extraEnvironment, closedDescriptors) {}
+
+RunningProgram::RunningProgram(const std::vector<std::string>& command,
+                               const std::string& displayName,
+                               const std::vector<std::string>& extraEnvironment,
                                const std::vector<int>& closedDescriptors) {
   folder_ = makeTemporaryFolder("window");
   if (folder_.empty()) return;
   outPath_ = folder_ + "/stdout";
   errPath_ = folder_ + "/stderr";
-  std::vector<std::string> additions = {"DISPLAY=" + display.name()};
+  std::vector<std::string> additions = {"DISPLAY=" + displayName};
   additions.insert(additions.end(), extraEnvironment.begin(), extraEnvironment.end());
 
   ChildSetup setup;
@@ -139,25 +145,51 @@ int ignoreProtocolError(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
-XClient::XClient(const VirtualDisplay& display) {
+XClient::XClient(const VirtualDisplay& display)
+    : XClient(display.running() ? display.name() : std::string()) {}
+
+XClient::XClient(const std::string& displayName) {
   XSetErrorHandler(ignoreProtocolError);
-  if (display.running()) display_ = XOpenDisplay(display.name().c_str());
+  if (!displayName.empty()) display_ = XOpenDisplay(displayName.c_str());
 }
 
 XClient::~XClient() {
   if (display_ != nullptr) XCloseDisplay(display_);
 }
 
-std::vector<unsigned long> XClient::topLevelWindows() {
+namespace {
+
+std::vector<unsigned long> childrenOf(Display* display, Window window) {
   Window root;
   Window parent;
   Window* children = nullptr;
   unsigned int count = 0;
   std::vector<unsigned long> windows;
-  if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+  if (XQueryTree(display, window, &root, &parent, &children, &count)) {
     windows.assign(children, children + count);
     XFree(children);
   }
+  return windows;
+}
+
+// Every window below `window`: a window manager puts a client's window into
+// a frame of its own.
+void collectWindows(Display* display, Window window, std::vector<unsigned long>& into) {
+  for (unsigned long child : childrenOf(display, window)) {
+    into.push_back(child);
+    collectWindows(display, child, into);
+  }
+}
+
+}  // namespace
+
+std::vector<unsigned long> XClient::topLevelWindows() {
+  return childrenOf(display_, DefaultRootWindow(display_));
+}
+
+std::vector<unsigned long> XClient::allWindows() {
+  std::vector<unsigned long> windows;
+  collectWindows(display_, DefaultRootWindow(display_), windows);
   return windows;
 }
 
@@ -183,7 +215,7 @@ unsigned long XClient::waitForWindow(const std::string& wanted, double seconds) 
   unsigned long found = 0;
   waitUntil(
       [&] {
-        for (unsigned long window : topLevelWindows())
+        for (unsigned long window : allWindows())
           if (title(window) == wanted && geometry(window).mapped) found = window;
         return found != 0;
       },
@@ -192,7 +224,7 @@ unsigned long XClient::waitForWindow(const std::string& wanted, double seconds) 
 }
 
 bool XClient::windowExists(unsigned long window) {
-  for (unsigned long known : topLevelWindows())
+  for (unsigned long known : allWindows())
     if (known == window) return true;
   return false;
 }
@@ -248,6 +280,53 @@ void XClient::requestClose(unsigned long window) {
 void XClient::resize(unsigned long window, int width, int height) {
   XResizeWindow(display_, window, static_cast<unsigned int>(width), static_cast<unsigned int>(height));
   XSync(display_, False);
+}
+
+void XClient::unmap(unsigned long window) {
+  XUnmapWindow(display_, window);
+  XSync(display_, False);
+}
+
+void XClient::map(unsigned long window) {
+  XMapWindow(display_, window);
+  XSync(display_, False);
+}
+
+std::vector<std::string> XClient::windowClass(unsigned long window) {
+  XClassHint hint = {};
+  if (XGetClassHint(display_, window, &hint) == 0) return {};
+  std::vector<std::string> names = {hint.res_name ? hint.res_name : "",
+                                    hint.res_class ? hint.res_class : ""};
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  return names;
+}
+
+std::vector<long> XClient::numbers(unsigned long window, const char* property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(display_, window, XInternAtom(display_, property, False), 0, 1 << 20, False,
+                         AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+      format == 32 && data != nullptr) {
+    const long* longs = reinterpret_cast<const long*>(data);
+    values.assign(longs, longs + count);
+  }
+  if (data != nullptr) XFree(data);
+  return values;
+}
+
+std::string XClient::text(unsigned long window, const char* property) {
+  XTextProperty value = {};
+  std::string result;
+  if (XGetTextProperty(display_, window, &value, XInternAtom(display_, property, False)) != 0 &&
+      value.value != nullptr)
+    result.assign(reinterpret_cast<const char*>(value.value), value.nitems);
+  if (value.value != nullptr) XFree(value.value);
+  return result;
 }
 
 void XClient::sync() { XSync(display_, False); }

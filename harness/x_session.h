@@ -49,6 +49,10 @@ class RunningProgram {
   RunningProgram(const std::vector<std::string>& command, const VirtualDisplay& display,
                  const std::vector<std::string>& extraEnvironment = {},
                  const std::vector<int>& closedDescriptors = {});
+  // The same on the X display of that name, ":N".
+  RunningProgram(const std::vector<std::string>& command, const std::string& displayName,
+                 const std::vector<std::string>& extraEnvironment = {},
+                 const std::vector<int>& closedDescriptors = {});
   ~RunningProgram();
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
@@ -83,15 +87,18 @@ struct WindowGeometry {
 class XClient {
  public:
   explicit XClient(const VirtualDisplay& display);
+  explicit XClient(const std::string& displayName);
   ~XClient();
   XClient(const XClient&) = delete;
   XClient& operator=(const XClient&) = delete;
 
   bool connected() const { return display_ != nullptr; }
-  // The top-level window with this title, once it is mapped; 0 on time-out.
+  // The window with this title, once it is mapped, wherever a window
+  // manager has put it; 0 on time-out.
   unsigned long waitForWindow(const std::string& title, double seconds);
   bool windowExists(unsigned long window);
   std::vector<unsigned long> topLevelWindows();
+  std::vector<unsigned long> allWindows();
   std::string title(unsigned long window);
   WindowGeometry geometry(unsigned long window);
   Picture capture(unsigned long window);
@@ -100,6 +107,15 @@ class XClient {
   // Asks the window to close the way a window manager does.
   void requestClose(unsigned long window);
   void resize(unsigned long window, int width, int height);
+  // Unmaps or maps the window, as iconifying and restoring it does.
+  void unmap(unsigned long window);
+  void map(unsigned long window);
+  // The window's WM_CLASS: instance, then class.
+  std::vector<std::string> windowClass(unsigned long window);
+  // A property of format 32, as numbers; empty when the window has none.
+  std::vector<long> numbers(unsigned long window, const char* property);
+  // A property of text, such as WM_CLIENT_MACHINE; empty when there is none.
+  std::string text(unsigned long window, const char* property);
   void sync();
 
  private:

@@ -13,6 +13,8 @@ struct GlContextState {
   int window = 0;                  // 0 until a window is made
   _XDisplay* probe = nullptr;      // our own connection, until the window is made
   std::string windowFailure;       // why no window could be made
+  void (*idle)() = nullptr;        // the program's idle callback
+  bool hidden = false;             // unmapped or iconified: the idle callback rests
 };
 
 GlContext createSystemGlContext(Library* library);

@@ -11,10 +11,26 @@
 #include "platform/freeglut_glx/nearest_int.h"
 #include "platform/freeglut_glx/swap_control.h"
 #include "platform/freeglut_glx/system_library.h"
+#include "platform/freeglut_glx/window_identity.h"
 
 namespace {
 
 bool hasWindow(GlContext context) { return context->window != 0; }
+
+// The context of the one window, for freeglut's callbacks, which get none.
+GlContext windowContext = nullptr;
+
+// A window nobody can see needs no frames: while it is unmapped or iconified
+// freeglut's loop is left without an idle callback and so waits for events.
+// Shown again, the program's idle callback asks for frames as before.
+void followWindowStatus(int status) {
+  GlContext context = windowContext;
+  if (context == nullptr) return;
+  const bool hidden = status == GLUT_HIDDEN;
+  if (hidden == context->hidden) return;
+  context->hidden = hidden;
+  glutIdleFunc(hidden ? nullptr : context->idle);
+}
 
 }  // namespace
 
@@ -24,6 +40,7 @@ void destroySystemGlContext(GlContext context) {
   // freeglut tears itself down when its main loop returns; otherwise (exit
   // from a callback, or before the loop) it is done here.
   if (context->windowSystemReady && glutGet(GLUT_INIT_STATE)) glutExit();
+  if (windowContext == context) windowContext = nullptr;
   disconnectFromDisplay(context->probe);
   delete context;
 }
@@ -79,7 +96,12 @@ int adapted_glutCreateWindow(GlContext context, const char* title) {
       context->probe, static_cast<unsigned int>(glutGet(GLUT_INIT_DISPLAY_MODE)));
   if (!context->windowFailure.empty()) return 0;
   context->window = glutCreateWindow(title);
-  if (hasWindow(context)) syncSwapsToRefresh();
+  if (hasWindow(context)) {
+    syncSwapsToRefresh();
+    giveWindowItsIdentity();
+    windowContext = context;
+    glutWindowStatusFunc(followWindowStatus);
+  }
   disconnectFromDisplay(context->probe);
   context->probe = nullptr;
   return context->window;
@@ -94,7 +116,9 @@ void adapted_glutDisplayFunc(GlContext context, void (*callback)()) {
 }
 
 void adapted_glutIdleFunc(GlContext context, void (*callback)()) {
-  if (context->windowSystemReady) glutIdleFunc(callback);
+  if (!context->windowSystemReady) return;
+  context->idle = callback;
+  if (!context->hidden) glutIdleFunc(callback);
 }
 
 void adapted_glutReshapeFunc(GlContext context, void (*callback)(int, int)) {
@@ -110,6 +134,7 @@ void adapted_glutMainLoop(GlContext context) {
   if (!hasWindow(context)) return;
   glutMainLoop();
   // freeglut has closed its window and released itself.
+  windowContext = nullptr;
   context->window = 0;
   context->windowSystemReady = false;
 }

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <unistd.h>
 #include <chrono>
 #include <thread>
 
+#include "harness/files.h"
 #include "tests/usage_text.h"
 #include "tests/window/picture_measures.h"
 
@@ -146,6 +148,65 @@ TEST_F(DemoWindowTest, KeysWithoutAnEffectChangeNothingButTheAnimation) {
   EXPECT_EQ(recogniseSolid(seen), 1) << description;
   EXPECT_LT(medianFlatness(9), 0.15) << "no longer smooth";
   EXPECT_GT(chromaticPixels(client.capture(window)) + chromaticPixels(client.capture(window)), 0);
+  endWithEscape();
+}
+
+// Docks and task bars match the window to the desktop entry by its class,
+// and show its icon.
+TEST_F(DemoWindowTest, CarriesItsClassIconAndMachine) {
+  EXPECT_EQ(client.windowClass(window), (std::vector<std::string>{"plenara", "Plenara"}));
+  const std::string entry = readFile(PLENARA_DESKTOP_ENTRY);
+  EXPECT_NE(entry.find("\nStartupWMClass=Plenara\n"), std::string::npos) << entry;
+
+  // Width, height and the pixels of each size, one after the other.
+  const std::vector<long> icon = client.numbers(window, "_NET_WM_ICON");
+  std::vector<long> sizes;
+  for (std::size_t at = 0; at + 2 <= icon.size(); at += 2 + static_cast<std::size_t>(icon[at] * icon[at + 1])) {
+    EXPECT_EQ(icon[at], icon[at + 1]) << "a square icon";
+    sizes.push_back(icon[at]);
+  }
+  EXPECT_EQ(sizes, (std::vector<long>{16, 24, 32, 48, 64, 128}));
+  // Xlib hands 32-bit items over as longs, sign-extended.
+  const long opaque = std::count_if(icon.begin(), icon.end(), [](long pixel) {
+    return (static_cast<unsigned long>(pixel) & 0xFFFFFFFFul) >> 24 == 0xFF;
+  });
+  EXPECT_GT(opaque, 128 * 128 / 2) << "the icon shows nothing";
+  EXPECT_FALSE(client.text(window, "WM_CLIENT_MACHINE").empty());
+  endWithEscape();
+}
+
+// CPU time the program has used, in clock ticks.
+long cpuTicks(pid_t pid) {
+  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  long ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i)
+    if (i >= 14) ticks += std::stol(field);
+  return ticks;
+}
+
+double shareOfACoreOver(pid_t pid, double seconds) {
+  const long before = cpuTicks(pid);
+  pause(seconds);
+  return static_cast<double>(cpuTicks(pid) - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
+}
+
+// Iconified or unmapped, nobody sees the frames, and none are drawn; shown
+// again, the animation goes on.
+TEST_F(DemoWindowTest, AHiddenWindowRestsAndGoesOnWhenShown) {
+  ASSERT_TRUE(waitUntil([&] { return litPixels(client.capture(window)) > 200; }, 30.0));
+  client.unmap(window);
+  ASSERT_TRUE(waitUntil([&] { return !client.geometry(window).mapped; }, 5.0));
+  pause(0.5);
+  EXPECT_LT(shareOfACoreOver(program.pid(), 2.0), 0.1);
+
+  client.map(window);
+  ASSERT_TRUE(waitUntil([&] { return client.geometry(window).mapped; }, 5.0));
+  Picture shown;
+  ASSERT_TRUE(waitUntil([&] { return litPixels(shown = client.capture(window)) > 200; }, 10.0));
+  EXPECT_TRUE(waitUntil([&] { return differingPixels(shown, client.capture(window)) > 100; }, 10.0))
+      << "the animation does not go on";
   endWithEscape();
 }
 

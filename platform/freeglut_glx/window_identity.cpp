@@ -1,0 +1,56 @@
+#include "platform/freeglut_glx/window_identity.h"
+
+#include <GL/glx.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "platform/freeglut_glx/window_icon.h"
+
+namespace {
+
+// Instance and class: the class is what the desktop entry's StartupWMClass names.
+char instanceName[] = "plenara";
+char className[] = "Plenara";
+
+void setClass(Display* display, Window window) {
+  XClassHint hint = {instanceName, className};
+  XSetClassHint(display, window, &hint);
+}
+
+// A property of format 32 is handed to Xlib as longs, whatever their width.
+void setIcon(Display* display, Window window) {
+  const std::vector<long> icon(windowIcon, windowIcon + windowIconLength);
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(icon.data()),
+                  static_cast<int>(icon.size()));
+}
+
+void setClientMachineIfMissing(Display* display, Window window) {
+  XTextProperty machine;
+  if (XGetWMClientMachine(display, window, &machine) != 0) {
+    XFree(machine.value);
+    return;
+  }
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) != 0) return;
+  char* names[] = {host};
+  if (XStringListToTextProperty(names, 1, &machine) == 0) return;
+  XSetWMClientMachine(display, window, &machine);
+  XFree(machine.value);
+}
+
+}  // namespace
+
+void giveWindowItsIdentity() {
+  Display* display = glXGetCurrentDisplay();
+  const Window window = glXGetCurrentDrawable();
+  if (display == nullptr || window == None) return;
+  setClass(display, window);
+  setIcon(display, window);
+  setClientMachineIfMissing(display, window);
+  XFlush(display);
+}

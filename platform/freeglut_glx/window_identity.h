@@ -1,0 +1,6 @@
+// What docks, task bars and window switchers read off the window: its class,
+// to match it with the desktop entry, its icon, and the machine it runs on.
+#pragma once
+
+// Sets them on the current GLX drawable, the window freeglut just made.
+void giveWindowItsIdentity();
