@@ -1,4 +1,4 @@
-# Shared by the scripts: installs what the build needs and builds it.
+# Shared by the scripts: installs the Debian packages they need and builds.
 # Sourced, not run.
 
 set -euo pipefail
@@ -6,14 +6,20 @@ set -euo pipefail
 PLENARA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BUILD_DIR="$PLENARA_ROOT/build"
 
-# Debian packages the build, the program and its tests need.
-PLENARA_PACKAGES=(
-  cmake ninja-build g++ pkg-config
-  freeglut3-dev libgl-dev libgl1-mesa-dri libx11-dev libxtst-dev libpng-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils valgrind
-  dpkg-dev desktop-file-utils
-)
+# Debian packages, by what they are for.
+# Building the program, its GL library and the preview:
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config freeglut3-dev libgl-dev libegl-dev libx11-dev
+                libxtst-dev libpng-dev libwebp-dev)
+# Running the demo: Mesa's OpenGL drivers, and xdpyinfo to see whether there
+# is a display:
+RUN_PACKAGES=(libgl1-mesa-dri x11-utils)
+# The tests: GoogleTest, Python for the table generators, virtual X and
+# Wayland sessions, valgrind, and the checks of the desktop entry:
+TEST_PACKAGES=(libgtest-dev python3 xvfb xauth weston xwayland valgrind desktop-file-utils)
+# Making and checking the Debian package:
+PACKAGE_PACKAGES=(debhelper dpkg-dev lintian)
+# The benchmarks:
+BENCH_PACKAGES=(libbenchmark-dev linux-perf)
 
 say() { printf 'plenara: %s\n' "$*"; }
 
@@ -51,9 +57,14 @@ ensure_packages() {
   say "installed: ${missing[*]}"
 }
 
-# Configures and builds the release build in build/.
+# Configures the release build in build/ and builds the targets given, or
+# everything.
 build_release() {
   say "building in $BUILD_DIR"
   cmake --preset release -S "$PLENARA_ROOT" >/dev/null
-  cmake --build --preset release
+  if [ "$#" -eq 0 ]; then
+    cmake --build --preset release
+  else
+    cmake --build --preset release --target "$@"
+  fi
 }

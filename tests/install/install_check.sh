@@ -4,10 +4,11 @@
 set -euo pipefail
 build="$1" preview="$2" recording="$3"
 source "$(dirname "$0")/installed_layout.sh"
-prefix="$(mktemp -d)"
-trap 'rm -rf "$prefix"' EXIT
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix"
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 check_installed_files "$prefix"
-check_installed_program "$prefix" "$preview" "$recording"
-echo "install: $prefix holds a working installation"
+check_installed_program "$prefix" "$preview" "$recording" "$work"
+echo "install: a prefix holds a working installation"
