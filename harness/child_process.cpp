@@ -2,7 +2,9 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/wait.h>
 
+#include <cerrno>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -101,6 +103,14 @@ pid_t startChild(const ChildSetup& setup, std::string* failure) {
   const pid_t child = ready ? steps.spawn(setup) : -1;
   if (failure != nullptr) *failure = steps.failure();
   return child;
+}
+
+int waitForChild(pid_t child) {
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 std::vector<std::string> childEnvironment(const std::vector<std::string>& additions) {

@@ -28,6 +28,10 @@ struct ChildSetup {
 // PID, or -1 with the failed step in `failure`.
 pid_t startChild(const ChildSetup& setup, std::string* failure = nullptr);
 
+// Waits for the child to end: its exit status, or 128 + the signal that
+// ended it.
+int waitForChild(pid_t child);
+
 // The environment a child starts with: PATH, HOME and LANG, the sanitizers'
 // settings passed on, Mesa's shader cache off (it would write under HOME),
 // then `additions`.

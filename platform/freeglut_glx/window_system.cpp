@@ -8,7 +8,7 @@
 #include <new>
 
 #include "platform/freeglut_glx/display_probe.h"
-#include "platform/freeglut_glx/nearest_int.h"
+#include "platform/tinygl/nearest_int.h"
 #include "platform/freeglut_glx/swap_control.h"
 #include "platform/freeglut_glx/system_library.h"
 #include "platform/freeglut_glx/window_identity.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/freeglut_glx/nearest_int.h"
+#include "platform/tinygl/nearest_int.h"
 
 namespace {
 

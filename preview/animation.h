@@ -1,0 +1,12 @@
+// Animated pictures written with libwebp's animation encoder, lossless, so
+// that no pixel of a frame is altered.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "harness/picture.h"
+
+// Writes the frames, all of one size, each shown for `frameMilliseconds`,
+// looping for ever. False when the file could not be written.
+bool writeAnimation(const std::string& path, const std::vector<Picture>& frames, int frameMilliseconds);
