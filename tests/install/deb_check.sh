@@ -15,7 +15,9 @@ deb="$(tail -n 1 "$work/package.log")"
 [ -f "$(dirname "$deb")/plenara-dbgsym_$(dpkg-deb -f "$deb" Version)_$(dpkg-deb -f "$deb" Architecture).deb" ] \
   || { echo "no -dbgsym package beside it"; exit 1; }
 
-lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || { cat "$work/lintian"; exit 1; }
+# lintian leaves a temporary file of its own behind; it goes with the work folder.
+mkdir -p "$work/tmp"
+TMPDIR="$work/tmp" lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || { cat "$work/lintian"; exit 1; }
 if grep -E '^[EW]: ' "$work/lintian"; then exit 1; fi
 
 field() { dpkg-deb -f "$deb" "$1"; }
