@@ -60,7 +60,5 @@ struct GlContextState {
 GlContext createCaptureContext(Library* library);
 void destroyCaptureContext(GlContext context);
 
-#define TINYGL_DECLARE_ADAPTED(result, name, parameters, arguments) \
-  result adapted_##name TINYGL_WITH_CONTEXT parameters;
-TINYGL_WINDOW_OPERATIONS(TINYGL_DECLARE_ADAPTED)
-#undef TINYGL_DECLARE_ADAPTED
+// The adapted operations, one per entry of TINYGL_WINDOW_OPERATIONS.
+TINYGL_DECLARE_ADAPTED_OPERATIONS

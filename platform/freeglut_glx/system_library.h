@@ -21,7 +21,4 @@ GlContext createSystemGlContext(Library* library);
 void destroySystemGlContext(GlContext context);
 
 // The adapted operations, one per entry of TINYGL_WINDOW_OPERATIONS.
-#define TINYGL_DECLARE_ADAPTED(result, name, parameters, arguments) \
-  result adapted_##name TINYGL_WITH_CONTEXT parameters;
-TINYGL_WINDOW_OPERATIONS(TINYGL_DECLARE_ADAPTED)
-#undef TINYGL_DECLARE_ADAPTED
+TINYGL_DECLARE_ADAPTED_OPERATIONS

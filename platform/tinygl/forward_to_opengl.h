@@ -1,7 +1,7 @@
 // For a library module over the system's OpenGL: each GL operation of the
 // table forwarded one to one to the OpenGL function of the same name, so
 // that GL tracing tools see exactly the program's own calls. Include it
-// after the system's <GL/gl.h>.
+// after the system's <GL/gl.h>, where the module's table is made.
 #pragma once
 
 #include "platform/tinygl/tinygl.h"

@@ -89,6 +89,12 @@ inline constexpr const char* tinyGlNoDisplay = "no X display could be opened";
 
 #define TINYGL_OPERATIONS(X) TINYGL_GL_OPERATIONS(X) TINYGL_WINDOW_OPERATIONS(X)
 
+// A module over the system's OpenGL writes its window operations itself, as
+// adapted_NAME each; this declares them.
+#define TINYGL_DECLARE_ADAPTED(result, name, parameters, arguments) \
+  result adapted_##name TINYGL_WITH_CONTEXT parameters;
+#define TINYGL_DECLARE_ADAPTED_OPERATIONS TINYGL_WINDOW_OPERATIONS(TINYGL_DECLARE_ADAPTED)
+
 struct TinyGlFunctions {
   GlContext (*createGlContext)(Library* library);
   void (*destroyGlContext)(GlContext context);

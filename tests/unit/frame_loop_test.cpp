@@ -174,14 +174,6 @@ TEST_F(FrameLoopTest, FrameLeavesTheModelviewMatrixAsItFoundIt) {
   }
 }
 
-bool allFinite(const RecordedCall& call) {
-  for (int i = 0; i < call.argumentCount; ++i)
-    if (!std::isfinite(call.arguments[i])) return false;
-  for (int i = 0; i < call.valueCount; ++i)
-    if (!std::isfinite(call.values[i])) return false;
-  return true;
-}
-
 // A window without area shows a cleared frame without the solid; the clock
 // still advances by one step.
 TEST_F(FrameLoopTest, WindowWithoutAreaIsClearedAndShownWithoutTheSolid) {
@@ -209,7 +201,8 @@ TEST_F(FrameLoopTest, ExtremeWindowShapesSendOnlyFiniteValues) {
     select(5);
     onReshape(size[0], size[1]);
     for (int frame = 0; frame < 3; ++frame) renderFrame();
-    for (const RecordedCall& call : gl().calls) EXPECT_TRUE(allFinite(call)) << call.text();
+    EXPECT_GT(gl().callCount, 1000) << "no frames were drawn";
+    EXPECT_EQ(gl().nonFiniteCalls, 0) << size[0] << " x " << size[1];
   }
 }
 
