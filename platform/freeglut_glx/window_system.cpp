@@ -3,15 +3,13 @@
 // is ready for it first; the library never ends the process on its own.
 #include <GL/freeglut.h>
 
-#include <algorithm>
-#include <cmath>
 #include <new>
 
 #include "platform/freeglut_glx/display_probe.h"
-#include "platform/tinygl/nearest_int.h"
 #include "platform/freeglut_glx/swap_control.h"
 #include "platform/freeglut_glx/system_library.h"
 #include "platform/freeglut_glx/window_identity.h"
+#include "platform/tinygl/nearest_int.h"
 
 namespace {
 
