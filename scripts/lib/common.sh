@@ -57,9 +57,44 @@ ensure_packages() {
   say "installed: ${missing[*]}"
 }
 
+# Whether a folder may be written by someone else: by its group or by
+# others without being sticky, or owned by another user than root and us.
+written_by_others() {
+  [ -n "$(find "$1" -maxdepth 0 \( -perm /022 ! -perm -1000 \) -o \( ! -user 0 ! -user "$(id -u)" \))" ]
+}
+
+# The program loads its GL library only from where nobody but root and the
+# user could have put it (see the README), so the project's folders and what
+# the builds make are kept writable by their owner alone; a folder above the
+# project that others may write to is named, since the program would refuse
+# what is built below it.
+secure_project_folders() {
+  umask 022
+  local folder
+  if [ -n "$(find "$PLENARA_ROOT" -maxdepth 0 -perm /022)" ]; then
+    say "making $PLENARA_ROOT writable by you alone: the program takes its library only from such folders"
+    chmod go-w "$PLENARA_ROOT"
+  fi
+  for folder in "$PLENARA_ROOT"/build*; do
+    [ -d "$folder" ] || continue
+    if [ -n "$(find "$folder" -perm /022 ! -type l -print -quit)" ]; then
+      say "making what $folder holds writable by you alone"
+      find "$folder" -perm /022 ! -type l -exec chmod go-w {} +
+    fi
+  done
+  folder="$(dirname "$PLENARA_ROOT")"
+  while [ "$folder" != / ]; do
+    if written_by_others "$folder"; then
+      say "warning: $folder may be written by others, so the program will refuse the GL library built below it; make it yours or root's and run: chmod go-w $folder"
+    fi
+    folder="$(dirname "$folder")"
+  done
+}
+
 # Configures the release build in build/ and builds the targets given, or
 # everything.
 build_release() {
+  secure_project_folders
   say "building in $BUILD_DIR"
   cmake --preset release -S "$PLENARA_ROOT" >/dev/null
   if [ "$#" -eq 0 ]; then
