@@ -4,6 +4,7 @@
 // events or a clock.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <GL/freeglut_std.h>
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr unsigned int glutDepthBit = 16;
-
 const char* openSurfaceless(GlContextState& s) {
   const auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
       eglGetProcAddress("eglGetPlatformDisplayEXT"));
@@ -27,7 +26,7 @@ const char* openSurfaceless(GlContextState& s) {
     return "EGL has no surfaceless platform (Mesa's EGL is needed)";
   const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
                                EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
-                               EGL_DEPTH_SIZE, (s.displayMode & glutDepthBit) ? 24 : 0, EGL_NONE};
+                               EGL_DEPTH_SIZE, (s.displayMode & GLUT_DEPTH) ? 24 : 0, EGL_NONE};
   EGLConfig config;
   EGLint count = 0;
   if (!eglChooseConfig(s.display, attributes, &config, 1, &count) || count == 0)
