@@ -12,6 +12,7 @@
 #include "harness/files.h"
 #include "tests/system/process.h"
 #include "tests/window/animation_reader.h"
+#include "tests/window/picture_measures.h"
 
 namespace fs = std::filesystem;
 
@@ -111,13 +112,6 @@ TEST_F(ShowcaseTest, StillShowsTheWholeWindow) {
   ASSERT_EQ(picture.height, 480);
   EXPECT_GT(litPixels(picture), 1000);
   EXPECT_EQ(picture.at(0, 0), 0u);
-}
-
-int differingPixels(const Picture& a, const Picture& b) {
-  if (a.width != b.width || a.height != b.height) return static_cast<int>(std::max(a.pixels.size(), b.pixels.size()));
-  int count = 0;
-  for (std::size_t i = 0; i < a.pixels.size(); ++i) count += a.pixels[i] != b.pixels[i];
-  return count;
 }
 
 // docs/images holds what the showcase makes: another CPU's rasteriser may
