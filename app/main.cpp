@@ -4,18 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/frame_loop.h"
-#include "app/keys.h"
-#include "app/lighting.h"
-#include "app/selection.h"
+#include "app/startup.h"
 #include "gl/gl.h"
+#include "plenara_identity.h"
 
 namespace {
 
-constexpr const char* windowTitle = "Plenara - Shows morphing platonic polyhedra";
-
 void printUsage() {
-  std::printf("Plenara - Shows morphing platonic polyhedra\n");
+  std::printf(PLENARA_TITLE "\n");
   std::printf("Written by the Plenara developers\n\n");
   std::printf("  [1]    - Tetrahedron\n");
   std::printf("  [2]    - Hexahedron (Cube)\n");
@@ -60,7 +56,7 @@ bool isVersion(const char* argument) { return std::strcmp(argument, "--version")
     printUsage();
     printCommandLineHelp();
   } else {
-    std::printf("plenara %s\n", PLENARA_VERSION);
+    std::printf("plenara %s\n", plenaraVersion);
   }
   std::exit(0);
 }
@@ -77,21 +73,8 @@ bool isVersion(const char* argument) { return std::strcmp(argument, "--version")
 int main(int argc, char** argv) {
   if (argc > 1) answerCommandLine(argc, argv);
   printUsage();
-  activeSolid = 1;
-
-  glutInit(nullptr, nullptr);
-  glutInitWindowSize(640, 480);
-  glutInitWindowPosition(0, 0);
-  glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-  if (glutCreateWindow(windowTitle) == 0) failWindow();
-
-  setFixedGlState();
-  applySolidSelection();
-
-  glutReshapeFunc(onReshape);
-  glutKeyboardFunc(onKey);
-  glutIdleFunc(onIdle);
-  glutDisplayFunc(renderFrame);
+  if (!openDemoWindow()) failWindow();
+  prepareDemo();
   glutMainLoop();
   return 0;
 }

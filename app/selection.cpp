@@ -11,11 +11,11 @@ namespace {
 void installActiveSolid() {
   if (activeSolid < 1 || activeSolid > solidCount) return;
   const SolidSettings& settings = solidTable[activeSolid - 1];
-  solidRenderer = settings.renderer;
+  solidRenderer = settings.shape->render;
   meshDivisions = settings.meshDivisions;
   bulgeAmplitude = settings.bulgeAmplitude;
   // Slots the solid does not use keep whatever they hold.
-  for (int slot = 0; slot < settings.faceCount; ++slot)
+  for (int slot = 0; slot < settings.shape->faceCount; ++slot)
     faceColours[slot] = settings.colours[slot];
 }
 

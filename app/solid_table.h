@@ -2,17 +2,14 @@
 // them. Entry i is solid i + 1 of activeSolid, chosen with the key '1' + i.
 #pragma once
 
-#include "app/selection.h"
 #include "solids/face_state.h"
+#include "solids/renderers.h"
 
 struct SolidSettings {
-  const char* name;
-  SolidRenderer renderer;
-  void (*emitFace)();  // the face the renderer compiles, on its own
+  const SolidShape* shape;  // its renderer, and how many faces it colours
   int meshDivisions;
   float bulgeAmplitude;
-  int faceCount;  // the colour slots the renderer reads, from 0
-  const RgbaColour* colours[faceColourSlots];
+  const RgbaColour* colours[faceColourSlots];  // slot by slot, for its faces
 };
 
 extern const SolidSettings solidTable[];

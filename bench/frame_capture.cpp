@@ -57,8 +57,8 @@ void vertex(GlContext, GLfloat x, GLfloat y, GLfloat z) {
                                          {normal[0], normal[1], normal[2], x, y, z});
 }
 
-TinyGlFunctions capturingTable() {
-  TinyGlFunctions table = {nullptr, nullptr, TINYGL_DO_NOTHING_OPERATIONS};
+TinyglFunctions capturingTable() {
+  TinyglFunctions table = {nullptr, nullptr, TINYGL_DO_NOTHING_OPERATIONS};
   table.glClear = clear;
   table.glPushMatrix = push;
   table.glPopMatrix = pop;
@@ -82,8 +82,8 @@ TinyGlFunctions capturingTable() {
 }  // namespace
 
 std::vector<CapturedFrame> captureFrames(int count, void (*drawFrame)()) {
-  const TinyGlFunctions table = capturingTable();
-  const TinyGlFunctions* realFunctions = glFunctions;
+  const TinyglFunctions table = capturingTable();
+  const TinyglFunctions* realFunctions = glFunctions;
   std::vector<CapturedFrame> captured;
   frames = &captured;
   glFunctions = &table;

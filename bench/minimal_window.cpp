@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "plenara_identity.h"
+
 namespace {
 
 void drawOnce() {
@@ -23,7 +25,7 @@ int main(int argc, char** argv) {
   glutInitWindowSize(640, 480);
   glutInitWindowPosition(0, 0);
   glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-  glutCreateWindow("Plenara - Shows morphing platonic polyhedra");
+  glutCreateWindow(plenaraTitle);
   glutDisplayFunc(drawOnce);
   glutKeyboardFunc(onKey);
   glutMainLoop();

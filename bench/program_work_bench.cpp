@@ -1,7 +1,10 @@
 // The program's own work, through a GL library that discards the calls:
-// one face of each solid, the face builders over 1 to 100 divisions, whole
-// frames, and what one binding call costs beside a direct call.
+// each solid's renderer (its one face built, then placed once per face), the
+// renderers over 1 to 100 divisions, whole frames, and what one binding call
+// costs beside a direct call. Solid N is the one key N chooses.
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "app/frame_loop.h"
 #include "app/selection.h"
@@ -15,7 +18,9 @@ void useDiscardingLibrary() {
   if (glContext == nullptr) useGlLibrary(doNothingLibrary());
 }
 
-const SolidSettings& settingsOf(int solid) { return solidTable[solid - 1]; }
+void (*rendererOf(int solid))() { return solidTable[solid - 1].shape->render; }
+
+std::string labelOf(int solid) { return "solid " + std::to_string(solid); }
 
 void selectSolid(int solid) {
   useDiscardingLibrary();
@@ -27,42 +32,42 @@ void selectSolid(int solid) {
 long verticesCounted;
 void countVertex(GlContext, GLfloat, GLfloat, GLfloat) { ++verticesCounted; }
 
-// Vertices one face of a solid emits at the current divisions, counted
-// through a table that only counts them.
+// Vertices a solid's renderer emits at the current divisions, counted
+// through a table that only counts them: those of its one face.
 long faceVertices(int solid) {
-  TinyGlFunctions counting = *glFunctions;
+  TinyglFunctions counting = *glFunctions;
   counting.glVertex3f = countVertex;
-  const TinyGlFunctions* discarding = glFunctions;
+  const TinyglFunctions* discarding = glFunctions;
   glFunctions = &counting;
   verticesCounted = 0;
-  settingsOf(solid).emitFace();
+  rendererOf(solid)();
   glFunctions = discarding;
   return verticesCounted;
 }
 
-void faceOfEachSolid(benchmark::State& state) {
+void rendererOfEachSolid(benchmark::State& state) {
   const int solid = static_cast<int>(state.range(0));
   selectSolid(solid);
-  for (auto _ : state) settingsOf(solid).emitFace();
+  for (auto _ : state) rendererOf(solid)();
   const long vertices = faceVertices(solid);
   state.counters["ns_per_vertex"] = benchmark::Counter(
       static_cast<double>(vertices), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["vertices"] = static_cast<double>(vertices);
-  state.SetLabel(settingsOf(solid).name);
+  state.SetLabel(labelOf(solid));
 }
-BENCHMARK(faceOfEachSolid)->DenseRange(1, solidCount)->Unit(benchmark::kMicrosecond);
+BENCHMARK(rendererOfEachSolid)->DenseRange(1, solidCount)->Unit(benchmark::kMicrosecond);
 
-void faceOverDivisions(benchmark::State& state) {
+void rendererOverDivisions(benchmark::State& state) {
   const int solid = static_cast<int>(state.range(0));
   selectSolid(solid);
   meshDivisions = static_cast<int>(state.range(1));
-  for (auto _ : state) settingsOf(solid).emitFace();
+  for (auto _ : state) rendererOf(solid)();
   state.counters["ns_per_vertex"] = benchmark::Counter(
       static_cast<double>(faceVertices(solid)),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.SetLabel(settingsOf(solid).name);
+  state.SetLabel(labelOf(solid));
 }
-BENCHMARK(faceOverDivisions)
+BENCHMARK(rendererOverDivisions)
     ->ArgsProduct({{1, 2, 4}, {1, 2, 5, 10, 20, 50, 100}})
     ->Unit(benchmark::kMicrosecond);
 
@@ -72,7 +77,7 @@ void wholeFrame(benchmark::State& state) {
   selectSolid(solid);
   onReshape(640, 480);
   for (auto _ : state) renderFrame();
-  state.SetLabel(settingsOf(solid).name);
+  state.SetLabel(labelOf(solid));
 }
 BENCHMARK(wholeFrame)->DenseRange(1, solidCount)->Unit(benchmark::kMicrosecond);
 

@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "harness/statistics.h"
 #include "harness/x_session.h"
+#include "plenara_identity.h"
 
 namespace {
 
-constexpr const char* windowTitle = "Plenara - Shows morphing platonic polyhedra";
 constexpr int runs = 15;
 
 long statusField(pid_t pid, const char* field) {
@@ -39,7 +40,7 @@ StartUp timeToFirstFrame(const std::string& binary, const VirtualDisplay& displa
       [&] {
         if (window == 0) {
           for (unsigned long candidate : client.topLevelWindows())
-            if (client.title(candidate) == windowTitle && client.geometry(candidate).mapped)
+            if (client.title(candidate) == plenaraTitle && client.geometry(candidate).mapped)
               window = candidate;
           if (window == 0) return false;
         }
@@ -54,10 +55,6 @@ StartUp timeToFirstFrame(const std::string& binary, const VirtualDisplay& displa
   return {elapsed, peak};
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 }  // namespace
 

@@ -18,12 +18,13 @@
 #include <vector>
 
 #include "app/frame_loop.h"
-#include "app/lighting.h"
 #include "app/selection.h"
 #include "app/solid_table.h"
+#include "app/startup.h"
 #include "bench/baseline_replay.h"
 #include "bench/frame_capture.h"
 #include "gl/gl.h"
+#include "harness/statistics.h"
 #include "harness/x_session.h"
 
 namespace {
@@ -32,7 +33,8 @@ constexpr int framesPerRound = 50;
 constexpr int rounds = 41;
 constexpr float startClock = 3.0f;
 
-const char* solidName(int solid) { return solidTable[solid - 1].name; }
+// Solid N is the one key N chooses.
+std::string solidName(int solid) { return "solid " + std::to_string(solid); }
 
 double seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -46,16 +48,12 @@ long residentKilobytes() {
 }
 
 bool openWindow() {
-  Library* library = OpenLibrary(tinyGlLibraryName, glLibraryMinimumVersion);
+  Library* library = OpenLibrary(tinyglLibraryName, glLibraryMinimumVersion);
   if (library == nullptr) return false;
   glLibrary = library;
   useGlLibrary(library);
-  glutInit(nullptr, nullptr);
-  glutInitWindowSize(640, 480);
-  glutInitWindowPosition(0, 0);
-  glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-  if (glutCreateWindow("Plenara - Shows morphing platonic polyhedra") == 0) return false;
-  setFixedGlState();
+  if (!openDemoWindow()) return false;
+  prepareDemo();
   onReshape(640, 480);
   return true;
 }
@@ -106,16 +104,12 @@ BaselineFrames* prepareFrames(int solid) {
   return frames;
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 // The program's frames once more, through a copy of the library's table
 // whose glNewList and glEndList note the time: the share of a real frame
 // that goes to compiling the frame's display list, from glNewList to the
 // return of glEndList.
-const TinyGlFunctions* libraryTable;
+const TinyglFunctions* libraryTable;
 double listStart;
 double secondsInLists;
 
@@ -132,7 +126,7 @@ void endListTimed(GlContext context) {
 double shareOfFramesInListCompile() {
   constexpr int timedRounds = 9;
   libraryTable = glFunctions;
-  TinyGlFunctions timed = *libraryTable;
+  TinyglFunctions timed = *libraryTable;
   timed.glNewList = newListTimed;
   timed.glEndList = endListTimed;
   glFunctions = &timed;
@@ -158,7 +152,7 @@ void compareWithBaseline(int solid) {
     ratios.push_back(framesPerSecond[program].back() / framesPerSecond[baseline].back());
   }
   releaseBaseline(frames);
-  std::printf("| %s | %.0f | %.0f | %.3f | %.0f | %.0f | %.1f %% |\n", solidName(solid),
+  std::printf("| %s | %.0f | %.0f | %.3f | %.0f | %.0f | %.1f %% |\n", solidName(solid).c_str(),
               median(framesPerSecond[program]), median(framesPerSecond[baseline]), median(ratios),
               median(framesPerSecond[straightToGl]), median(framesPerSecond[compiledOnce]),
               100 * shareOfFramesInListCompile());
@@ -174,7 +168,7 @@ void profileVariant(const char* name, int solid) {
   double framesPerSecond = 0;
   for (int round = 0; round < 100; ++round)
     framesPerSecond = timeVariant(static_cast<Variant>(variant), frames);
-  std::printf("%s, %s: %.0f frames/s\n", name, solidName(solid), framesPerSecond);
+  std::printf("%s, %s: %.0f frames/s\n", name, solidName(solid).c_str(), framesPerSecond);
   releaseBaseline(frames);
 }
 
@@ -198,6 +192,9 @@ int main(int argc, char** argv) {
   VirtualDisplay display;
   if (!display.running()) return std::fprintf(stderr, "Xvfb did not start\n"), 1;
   setenv("DISPLAY", display.name().c_str(), 1);
+  // The benchmark measures the unpaced rate: Mesa's vblank_mode=0 lifts
+  // the library's pace of 60 frames a second as it lifts the refresh wait.
+  setenv("vblank_mode", "0", 1);
   if (!openWindow()) return std::fprintf(stderr, "no window\n"), 1;
   std::printf("GL renderer: %s\n", glRendererName().c_str());
 

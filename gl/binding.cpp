@@ -8,10 +8,10 @@
 namespace {
 
 // Answers every operation with nothing: zero, null, no effect.
-constexpr TinyGlFunctions inertFunctions = {nullptr, nullptr, TINYGL_DO_NOTHING_OPERATIONS};
+constexpr TinyglFunctions inertFunctions = {nullptr, nullptr, TINYGL_DO_NOTHING_OPERATIONS};
 
-const TinyGlFunctions* functionsOf(Library* library) {
-  return static_cast<const TinyGlFunctions*>(library->header->interface);
+const TinyglFunctions* functionsOf(Library* library) {
+  return static_cast<const TinyglFunctions*>(library->header->interface);
 }
 
 // One line on why the program cannot start, ending with the reason when
@@ -19,7 +19,7 @@ const TinyGlFunctions* functionsOf(Library* library) {
 void reportUnusableLibrary(const LibrarySearch& search, const std::string& reason) {
   std::string where = search.folders.empty() ? "the program's folders" : search.folders;
   if (!reason.empty()) where += ": " + (search.path.empty() ? reason : search.path + ": " + reason);
-  std::fprintf(stderr, "plenara: no usable %s (version %d or later) in %s\n", tinyGlLibraryName,
+  std::fprintf(stderr, "plenara: no usable %s (version %d or later) in %s\n", tinyglLibraryName,
                glLibraryMinimumVersion, where.c_str());
 }
 
@@ -27,16 +27,16 @@ void reportUnusableLibrary(const LibrarySearch& search, const std::string& reaso
 
 Library* glLibrary = nullptr;
 GlContext glContext = nullptr;
-const TinyGlFunctions* glFunctions = &inertFunctions;
+const TinyglFunctions* glFunctions = &inertFunctions;
 
 void useGlLibrary(Library* library) {
-  const TinyGlFunctions* functions = functionsOf(library);
+  const TinyglFunctions* functions = functionsOf(library);
   glContext = functions->createGlContext(library);
   glFunctions = glContext != nullptr ? functions : &inertFunctions;
 }
 
 int openGlLibrary() {
-  Library* library = OpenLibrary(tinyGlLibraryName, glLibraryMinimumVersion);
+  Library* library = OpenLibrary(tinyglLibraryName, glLibraryMinimumVersion);
   if (library == nullptr) {
     reportUnusableLibrary(lastLibrarySearch(), lastLibrarySearch().reason);
     return 1;

@@ -7,7 +7,7 @@
 
 extern Library* glLibrary;
 extern GlContext glContext;
-extern const TinyGlFunctions* glFunctions;
+extern const TinyglFunctions* glFunctions;
 
 // Start-up hook: opens tinygl.library and creates the context; non-zero when
 // the library did not open.
@@ -21,6 +21,7 @@ void closeGlLibrary();
 // creation fails and the program ends through its usual failure path.
 void useGlLibrary(Library* library);
 
-inline constexpr int glLibraryMinimumVersion = 50;
+// The library version the program needs: the interface it was built for.
+inline constexpr int glLibraryMinimumVersion = tinyglInterfaceVersion;
 inline constexpr int openGlLibraryPriority = 68;
 inline constexpr int closeGlLibraryPriority = -69;

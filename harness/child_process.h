@@ -32,6 +32,28 @@ pid_t startChild(const ChildSetup& setup, std::string* failure = nullptr);
 // ended it.
 int waitForChild(pid_t child);
 
+// A child run to its end with a time limit, and what it wrote.
+struct ProcessResult {
+  bool started = false;
+  bool exited = false;  // false: killed by a signal or by the time limit
+  int status = -1;
+  int signal = 0;
+  bool timedOut = false;
+  std::string out;
+  std::string err;
+};
+
+struct ProcessOptions {
+  std::vector<std::string> environment;  // NAME=value, added to childEnvironment's
+  bool keepDisplay = false;              // pass DISPLAY through
+  std::string workingDirectory;
+  double timeLimitSeconds = 60.0;
+};
+
+// Runs `command` with standard input from /dev/null and its output
+// collected; killed when the time limit is up.
+ProcessResult runProcess(const std::vector<std::string>& command, const ProcessOptions& options = {});
+
 // The environment a child starts with: PATH, HOME and LANG, the sanitizers'
 // settings passed on, Mesa's shader cache off (it would write under HOME),
 // then `additions`.

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -257,11 +258,14 @@ Picture XClient::capture(unsigned long window) {
   return picture;
 }
 
-void XClient::pressKey(unsigned long window, unsigned long keysym) {
+void XClient::pressKey(unsigned long window, unsigned long keysym, bool shifted) {
   XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+  const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
   const KeyCode code = XKeysymToKeycode(display_, keysym);
+  if (shifted) XTestFakeKeyEvent(display_, shift, True, 0);
   XTestFakeKeyEvent(display_, code, True, 0);
   XTestFakeKeyEvent(display_, code, False, 0);
+  if (shifted) XTestFakeKeyEvent(display_, shift, False, 0);
   XSync(display_, False);
 }
 
@@ -329,4 +333,49 @@ std::string XClient::text(unsigned long window, const char* property) {
   return result;
 }
 
-void XClient::sync() { XSync(display_, False); }
+namespace {
+
+void setWmState(Display* display, Window window, long state) {
+  const Atom wmState = XInternAtom(display, "WM_STATE", False);
+  const long value[2] = {state, static_cast<long>(None)};
+  XChangeProperty(display, window, wmState, wmState, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(value), 2);
+}
+
+}  // namespace
+
+void XClient::iconify(unsigned long window) {
+  XUnmapWindow(display_, window);
+  setWmState(display_, window, IconicState);
+  XSync(display_, False);
+}
+
+void XClient::restore(unsigned long window) {
+  setWmState(display_, window, NormalState);
+  XMapWindow(display_, window);
+  XSync(display_, False);
+}
+
+unsigned long XClient::coverTheScreen() {
+  const int screen = DefaultScreen(display_);
+  XSetWindowAttributes attributes = {};
+  attributes.override_redirect = True;
+  attributes.background_pixel = WhitePixel(display_, screen);
+  const Window cover = XCreateWindow(
+      display_, DefaultRootWindow(display_), 0, 0, static_cast<unsigned int>(DisplayWidth(display_, screen)),
+      static_cast<unsigned int>(DisplayHeight(display_, screen)), 0, CopyFromParent, InputOutput,
+      CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(display_, cover);
+  XSync(display_, False);
+  return cover;
+}
+
+void XClient::destroyWindow(unsigned long window) {
+  XDestroyWindow(display_, window);
+  XSync(display_, False);
+}
+
+void XClient::move(unsigned long window, int x, int y) {
+  XMoveWindow(display_, window, x, y);
+  XSync(display_, False);
+}

@@ -102,21 +102,31 @@ class XClient {
   std::string title(unsigned long window);
   WindowGeometry geometry(unsigned long window);
   Picture capture(unsigned long window);
-  // Presses and releases the key with this keysym (XK_...), through XTest.
-  void pressKey(unsigned long window, unsigned long keysym);
+  // Presses and releases the key with this keysym (XK_...), through XTest;
+  // with SHIFT held when `shifted`.
+  void pressKey(unsigned long window, unsigned long keysym, bool shifted = false);
   // Asks the window to close the way a window manager does.
   void requestClose(unsigned long window);
   void resize(unsigned long window, int width, int height);
-  // Unmaps or maps the window, as iconifying and restoring it does.
+  // Unmaps or maps the window.
   void unmap(unsigned long window);
   void map(unsigned long window);
+  // Iconifies the window as a window manager does when asked to (ICCCM
+  // 4.1.4): unmaps it and sets its WM_STATE to iconic; restore maps it and
+  // sets WM_STATE to normal.
+  void iconify(unsigned long window);
+  void restore(unsigned long window);
+  // A window of the test's own over the whole screen, above every other,
+  // or 0.
+  unsigned long coverTheScreen();
+  void destroyWindow(unsigned long window);
+  void move(unsigned long window, int x, int y);
   // The window's WM_CLASS: instance, then class.
   std::vector<std::string> windowClass(unsigned long window);
   // A property of format 32, as numbers; empty when the window has none.
   std::vector<long> numbers(unsigned long window, const char* property);
   // A property of text, such as WM_CLIENT_MACHINE; empty when there is none.
   std::string text(unsigned long window, const char* property);
-  void sync();
 
  private:
   _XDisplay* display_ = nullptr;

@@ -1,6 +1,8 @@
-// The preview for a machine without a display: the demo runs in a virtual
-// display, and a picture of each solid, one with grey faces and one with
-// flat shading are saved as PNG files.
+// The live preview: the real demo in a virtual display of its own, with a
+// picture of each solid, one with grey faces and one with flat shading
+// saved as PNG files as it runs. The install tests run it to see an
+// installed program draw. (A machine without a display gets the showcase
+// instead, drawn off screen: showcase.cpp.)
 #include <X11/keysym.h>
 
 #include <chrono>
@@ -10,10 +12,10 @@
 #include <thread>
 
 #include "harness/x_session.h"
+#include "plenara_identity.h"
 
 namespace {
 
-constexpr const char* windowTitle = "Plenara - Shows morphing platonic polyhedra";
 
 struct Shot {
   const char* file;
@@ -47,7 +49,7 @@ int main(int argc, char** argv) {
   RunningProgram program(argv[1], display);
   XClient client(display);
   if (!client.connected()) return fail("cannot talk to the virtual display");
-  const unsigned long window = client.waitForWindow(windowTitle, 60.0);
+  const unsigned long window = client.waitForWindow(plenaraTitle, 60.0);
   if (window == 0) return fail("the demo's window did not appear");
 
   for (const Shot& shot : shots) {

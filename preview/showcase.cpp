@@ -3,7 +3,8 @@
 // (off screen, no X server), each solid's morph cycle as an animated
 // picture cut out around the solid, and one still of the whole window. Two
 // runs on the same GL make the same bytes.
-// Usage: plenara_showcase PROGRAM CAPTURE_LIBRARY FOLDER
+// Usage: plenara_showcase PROGRAM FOLDER [CAPTURE_LIBRARY]; without the
+// library, the build's own egl_capture backend.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,8 @@
 
 #include "harness/child_process.h"
 #include "harness/files.h"
+#include "harness/program_layout.h"
+#include "harness/statistics.h"
 #include "preview/animation.h"
 #include "preview/crop.h"
 
@@ -78,13 +81,11 @@ Picture loadPpm(const std::string& path) {
 }
 
 // The program and the capture library laid out as the program looks for
-// its library: libs/ beside it.
+// its library.
 std::string programFolder(const std::string& program, const std::string& captureLibrary) {
   const std::string folder = makeTemporaryFolder("showcase");
   if (folder.empty()) return {};
-  fs::create_directories(folder + "/libs");
-  fs::copy_file(program, folder + "/plenara");
-  fs::copy_file(captureLibrary, folder + "/libs/tinygl.library");
+  layOutProgram(folder, program, captureLibrary);
   return folder;
 }
 
@@ -113,18 +114,14 @@ std::vector<Picture> captureFrames(const std::string& folder, const Showcase& sh
   return pictures;
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0.0 : values[values.size() / 2];
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) return fail("usage: plenara_showcase PROGRAM CAPTURE_LIBRARY FOLDER");
-  const std::string out = argv[3];
+  if (argc != 3 && argc != 4) return fail("usage: plenara_showcase PROGRAM FOLDER [CAPTURE_LIBRARY]");
+  const std::string out = argv[2];
   fs::create_directories(out);
-  const std::string folder = programFolder(argv[1], argv[2]);
+  const std::string folder = programFolder(argv[1], argc == 4 ? argv[3] : PLENARA_CAPTURE_LIBRARY);
   if (folder.empty()) return fail("cannot lay out the program with the capture library");
 
   for (const Showcase& showcase : showcases) {

@@ -18,6 +18,6 @@ constexpr PlacementTable<6> faces = {
 
 }  // namespace
 
-void renderCube() {
-  renderFaceCopies(emitSquareFace, faces);
-}
+void renderCube() { renderFaceCopies(emitSquareFace, faces); }
+
+const SolidShape cube = {renderCube, faceCountOf(faces)};

@@ -1,18 +1,8 @@
-#include <cmath>
-
 #include "solids/face_placement.h"
-#include "solids/face_state.h"
 #include "solids/pentagon_face.h"
 #include "solids/renderers.h"
-#include "solids/solid_faces.h"
 
 namespace {
-
-// The corner radius squared in double, and the constant one unit in the last
-// place above it whose square root is exactly the corner radius.
-constexpr double cornerRadiusSquared = 0.7236067977499788;
-constexpr double cornerRadiusSquaredAbove = 0.7236067977499789;
-constexpr double goldenRatioSquared = 2.618033988749895;
 
 constexpr float neighbourTilt = 63.434948f;  // atan 2 in degrees
 constexpr float cos72 = 0.309017f;
@@ -46,15 +36,6 @@ constexpr PlacementTable<16> faces = {
 
 }  // namespace
 
-// Worked out anew at every call, inside the list as the face is built.
-void emitDodecahedronFace() {
-  const float faceDistance = static_cast<float>(
-      (std::sqrt(cornerRadiusSquaredAbove) * goldenRatioSquared) * 0.5);
-  const float bulgeCoefficient =
-      static_cast<float>(static_cast<double>(bulgeFactor) / cornerRadiusSquared);
-  // Without rings there is nothing to build and no corner to work out.
-  if (meshDivisions > 0)
-    emitPentagonFace(pentagonCorners(), faceDistance, bulgeCoefficient);
-}
+void renderDodecahedron() { renderFaceCopies(emitPentagonFace, faces); }
 
-void renderDodecahedron() { renderFaceCopies(emitDodecahedronFace, faces); }
+const SolidShape dodecahedron = {renderDodecahedron, faceCountOf(faces)};

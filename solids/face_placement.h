@@ -24,6 +24,15 @@ struct FacePlacement {
 template <int Count>
 using PlacementTable = FacePlacement[Count];
 
+// The faces a table draws: slots 0 up to its highest.
+template <int Count>
+constexpr int faceCountOf(const PlacementTable<Count>& steps) {
+  int count = 0;
+  for (const FacePlacement& step : steps)
+    if (step.slot + 1 > count) count = step.slot + 1;
+  return count;
+}
+
 void placeFaces(GLuint list, const FacePlacement* steps, int count);
 
 // A renderer's frame: one new display list holding the face that

@@ -1,6 +1,6 @@
 #include "solids/face_placement.h"
 #include "solids/renderers.h"
-#include "solids/solid_faces.h"
+#include "solids/triangle_angles.h"
 #include "solids/triangle_face.h"
 
 namespace {
@@ -10,16 +10,16 @@ constexpr float apexHeight = 0.8660254f;   // √3/2
 constexpr float faceDistance = 1.133642f;  // inradius at edge 1.5
 constexpr float cornerRadiusSquared = 0.75f;
 
-constexpr float shallowTilt = -41.810314f;  // -arccos(√5/3) in degrees
-constexpr float steepTilt = -138.18968f;    // -arccos(-√5/3)
-constexpr float halfRootThree = 0.8660254f;
+// The icosahedron's dihedral angle, and its supplement.
+constexpr float tiltArccosRootFiveThirds = -41.810314f;        // -arccos(√5/3) in degrees
+constexpr float tiltArccosMinusRootFiveThirds = -138.18968f;  // -arccos(-√5/3)
 
 constexpr Rotation turnAboutZ = {180.0f, 0.0f, 0.0f, 1.0f};
 constexpr Rotation turnAboutY = {180.0f, 0.0f, 1.0f, 0.0f};
 constexpr Rotation turnAboutX = {180.0f, 1.0f, 0.0f, 0.0f};
-constexpr Rotation tiltDown = {shallowTilt, 1.0f, 0.0f, 0.0f};
-constexpr Rotation tiltLeft = {steepTilt, 0.5f, halfRootThree, 0.0f};
-constexpr Rotation tiltRight = {steepTilt, 0.5f, -halfRootThree, 0.0f};
+constexpr Rotation tiltDown = {tiltArccosRootFiveThirds, 1.0f, 0.0f, 0.0f};
+constexpr Rotation tiltLeft = {tiltArccosMinusRootFiveThirds, 0.5f, sin60, 0.0f};
+constexpr Rotation tiltRight = {tiltArccosMinusRootFiveThirds, 0.5f, -sin60, 0.0f};
 
 // Faces 1 to 10 cover the +z half; faces 11 to 20 repeat their placements
 // after a half turn about x.
@@ -48,8 +48,9 @@ constexpr PlacementTable<20> faces = {
 
 }  // namespace
 
-void emitIcosahedronFace() {
-  emitTriangleFace(edgeLength, apexHeight, faceDistance, cornerRadiusSquared);
+void renderIcosahedron() {
+  renderFaceCopies([] { emitTriangleFace(edgeLength, apexHeight, faceDistance, cornerRadiusSquared); },
+                   faces);
 }
 
-void renderIcosahedron() { renderFaceCopies(emitIcosahedronFace, faces); }
+const SolidShape icosahedron = {renderIcosahedron, faceCountOf(faces)};

@@ -8,12 +8,11 @@ struct PentagonCorners {
   float y[6];
 };
 
-// At meshDivisions.
+// The table at meshDivisions.
 PentagonCorners pentagonCorners();
 
 // Emits 5 × meshDivisions triangle strips, ring by ring and within a ring
-// sector by sector.
-void emitPentagonFace(const PentagonCorners& corners, float faceDistance,
-                      float bulgeCoefficient);
-
-inline constexpr double pentagonCornerRadius = 0.8506508083520399;
+// sector by sector, morphed by bulgeFactor. The face's distance from the
+// centre, its bulge coefficient and its corner table are worked out anew at
+// every call.
+void emitPentagonFace();

@@ -19,7 +19,8 @@ float gridLine(int index, int n) {
 
 void emitSquareFace() {
   const int n = meshDivisions;
-  const float k = static_cast<float>(static_cast<double>(bulgeFactor) / cornerRadiusSquared);
+  const float bulgeCoefficient =
+      static_cast<float>(static_cast<double>(bulgeFactor) / cornerRadiusSquared);
 
   for (int i = 0; i < n; ++i) {
     const float y0 = gridLine(i, n);
@@ -28,8 +29,8 @@ void emitSquareFace() {
     glBegin(GL_QUAD_STRIP);
     for (int j = 0; j <= n; ++j) {
       const float x = gridLine(j, n);
-      bulgeVertex(x, y1, faceDistance, k);
-      bulgeVertex(x, y0, faceDistance, k);
+      bulgeVertex(x, y1, faceDistance, bulgeCoefficient);
+      bulgeVertex(x, y0, faceDistance, bulgeCoefficient);
     }
     glEnd();
   }

@@ -1,6 +1,5 @@
 #include "platform/freeglut_glx/display_probe.h"
 
-#include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -10,10 +9,17 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/tinygl/tinygl.h"
+#include "platform/tinygl/window_failure.h"
 
 namespace {
+
+// The display's name as the user gave it, quoted, for the failure texts.
+std::string quotedName(Display* display) {
+  return "'" + std::string(display != nullptr ? DisplayString(display) : XDisplayName(nullptr)) + "'";
+}
 
 // When the process has run out of descriptors, Xlib and Mesa fail with
 // words about something else; this names the real cause.
@@ -61,8 +67,8 @@ class StandardErrorCapture {
 GLXFBConfig* matchingConfigs(Display* display, unsigned int displayMode, int& count) {
   int attributes[] = {GLX_RENDER_TYPE,   GLX_RGBA_BIT,
                       GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT,
-                      GLX_DOUBLEBUFFER,  (displayMode & GLUT_DOUBLE) ? True : False,
-                      GLX_DEPTH_SIZE,    (displayMode & GLUT_DEPTH) ? 1 : 0,
+                      GLX_DOUBLEBUFFER,  (displayMode & tinyglModeDouble) ? True : False,
+                      GLX_DEPTH_SIZE,    (displayMode & tinyglModeDepth) ? 1 : 0,
                       None};
   return glXChooseFBConfig(display, DefaultScreen(display), attributes, &count);
 }
@@ -91,13 +97,24 @@ bool canMakeContext(Display* display, GLXFBConfig config) {
 }  // namespace
 
 Display* connectToDisplay(std::string& failure) {
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || *name == '\0') {
+    failure = windowFailureText(WindowFailure::noDisplay, "DISPLAY is not set");
+    return nullptr;
+  }
   StandardErrorCapture xlibWords;
   Display* display = XOpenDisplay(nullptr);
   if (display != nullptr) return display;
-  failure = descriptorShortage();
-  if (!failure.empty()) return nullptr;
+  const std::string shortage = descriptorShortage();
+  if (!shortage.empty()) {
+    failure = windowFailureText(WindowFailure::outOfResources, shortage);
+    return nullptr;
+  }
   const std::string refusal = xlibWords.firstLine();
-  failure = refusal.empty() ? tinyGlNoDisplay : "the X display refused the connection: " + refusal;
+  failure = refusal.empty()
+                ? windowFailureText(WindowFailure::noDisplay, "cannot open display " + quotedName(nullptr))
+                : windowFailureText(WindowFailure::refused,
+                                    "the X server at " + quotedName(nullptr) + " says: " + refusal);
   return nullptr;
 }
 
@@ -109,21 +126,25 @@ std::string glxProblem(Display* display) {
   int errorBase = 0;
   int eventBase = 0;
   if (glXQueryExtension(display, &errorBase, &eventBase)) return {};
-  return "the X display has no OpenGL (GLX) support";
+  return windowFailureText(WindowFailure::noOpenGl, "the X display " + quotedName(display) + " has no GLX");
 }
 
 std::string windowProblem(Display* display, unsigned int displayMode) {
   int count = 0;
   GLXFBConfig* configs = matchingConfigs(display, displayMode, count);
   std::string problem;
-  if (configs == nullptr || count == 0) {
-    problem = descriptorShortage();
-    if (problem.empty())
-      problem = "the X display offers no OpenGL visual with the double buffer "
-                "and depth buffer the program needs";
-  } else if (!canMakeContext(display, configs[0])) {
-    problem = descriptorShortage();
-    if (problem.empty()) problem = "the X display could not make an OpenGL context";
+  if (configs == nullptr || count == 0 || !canMakeContext(display, configs[0])) {
+    const std::string shortage = descriptorShortage();
+    if (!shortage.empty())
+      problem = windowFailureText(WindowFailure::outOfResources, shortage);
+    else if (configs == nullptr || count == 0)
+      problem = windowFailureText(WindowFailure::noVisual,
+                                  "the X display " + quotedName(display) +
+                                      " offers no OpenGL visual with the double buffer and "
+                                      "depth buffer the program needs");
+    else
+      problem = windowFailureText(WindowFailure::noContext, "the X display " + quotedName(display) +
+                                                                " could not make an OpenGL context");
   }
   if (configs != nullptr) XFree(configs);
   return problem;

@@ -1,7 +1,8 @@
-// Checks, on a connection of the library's own, what freeglut would end the
+// Checks, on a connection of the backend's own, what freeglut would end the
 // process on if asked: a display that does not answer, no GLX, no visual
-// for the display mode, no OpenGL context. Each answers with why not, in
-// words, or with an empty text when all is well.
+// for the display mode, no OpenGL context. Each answers with why not, as a
+// window failure of its kind (window_failure.h), or with an empty text when
+// all is well. The texts name the display.
 #pragma once
 
 #include <string>

@@ -6,18 +6,19 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/freeglut_glx/window_icon.h"
+#include "plenara_identity.h"
 
 namespace {
 
-// Instance and class: the class is what the desktop entry's StartupWMClass names.
-char instanceName[] = "plenara";
-char className[] = "Plenara";
-
+// The class is what the desktop entry's StartupWMClass names.
 void setClass(Display* display, Window window) {
-  XClassHint hint = {instanceName, className};
+  std::string instance = plenaraWindowInstance;
+  std::string windowClass = plenaraWindowClass;
+  XClassHint hint = {instance.data(), windowClass.data()};
   XSetClassHint(display, window, &hint);
 }
 

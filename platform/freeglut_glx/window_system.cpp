@@ -1,15 +1,16 @@
 // The window operations over freeglut. freeglut ends the process itself on
 // errors it cannot recover from, so each call here makes sure that freeglut
-// is ready for it first; the library never ends the process on its own.
+// is ready for it first; the backend never ends the process on its own.
 #include <GL/freeglut.h>
 
 #include <new>
 
 #include "platform/freeglut_glx/display_probe.h"
+#include "platform/freeglut_glx/freeglut_glx.h"
 #include "platform/freeglut_glx/swap_control.h"
-#include "platform/freeglut_glx/system_library.h"
 #include "platform/freeglut_glx/window_identity.h"
 #include "platform/tinygl/nearest_int.h"
+#include "platform/tinygl/window_failure.h"
 
 namespace {
 
@@ -18,23 +19,55 @@ bool hasWindow(GlContext context) { return context->window != 0; }
 // The context of the one window, for freeglut's callbacks, which get none.
 GlContext windowContext = nullptr;
 
-// A window nobody can see needs no frames: while it is unmapped or iconified
-// freeglut's loop is left without an idle callback and so waits for events.
-// Shown again, the program's idle callback asks for frames as before.
+// A window nobody can see needs no frames: while it rests, freeglut's loop
+// is left without an idle callback and so waits for events. Seen again, the
+// program's idle callback asks for frames as before.
+void followRest(GlContext context, WindowRest rest) {
+  const bool wasResting = context->rest.resting();
+  context->rest = rest;
+  if (rest.resting() != wasResting) glutIdleFunc(rest.resting() ? nullptr : context->idle);
+}
+
+// Unmapped or iconified, freeglut says hidden; fully covered by another
+// window (X without a compositor tells that), fully covered.
 void followWindowStatus(int status) {
   GlContext context = windowContext;
   if (context == nullptr) return;
-  const bool hidden = status == GLUT_HIDDEN;
-  if (hidden == context->hidden) return;
-  context->hidden = hidden;
-  glutIdleFunc(hidden ? nullptr : context->idle);
+  WindowRest rest = context->rest;
+  rest.hidden = status == GLUT_HIDDEN;
+  rest.covered = status == GLUT_FULLY_COVERED;
+  followRest(context, rest);
+}
+
+// Whether any of the window lies on the screen, from where it is and its size.
+void followPlace(GlContext context) {
+  const int x = glutGet(GLUT_WINDOW_X);
+  const int y = glutGet(GLUT_WINDOW_Y);
+  WindowRest rest = context->rest;
+  rest.offScreen = x + context->width <= 0 || y + context->height <= 0 ||
+                   x >= glutGet(GLUT_SCREEN_WIDTH) || y >= glutGet(GLUT_SCREEN_HEIGHT);
+  followRest(context, rest);
+}
+
+void followPosition(int, int) {
+  if (windowContext != nullptr) followPlace(windowContext);
+}
+
+// The program's reshape callback, told first where the window now is.
+void followReshape(int width, int height) {
+  GlContext context = windowContext;
+  if (context == nullptr) return;
+  context->width = width;
+  context->height = height;
+  followPlace(context);
+  if (context->reshape != nullptr) context->reshape(width, height);
 }
 
 }  // namespace
 
-GlContext createSystemGlContext(Library*) { return new (std::nothrow) GlContextState; }
+GlContext createFreeglutGlxContext(Library*) { return new (std::nothrow) GlContextState; }
 
-void destroySystemGlContext(GlContext context) {
+void destroyFreeglutGlxContext(GlContext context) {
   // freeglut tears itself down when its main loop returns; otherwise (exit
   // from a callback, or before the loop) it is done here.
   if (context->windowSystemReady && glutGet(GLUT_INIT_STATE)) glutExit();
@@ -43,8 +76,7 @@ void destroySystemGlContext(GlContext context) {
   delete context;
 }
 
-void adapted_glViewport(GlContext, GLfloat x, GLfloat y, GLfloat width,
-                        GLfloat height) {
+void adapted_glViewport(GlContext, GLfloat x, GLfloat y, GLfloat width, GLfloat height) {
   glViewport(nearestInt(x), nearestInt(y), nearestInt(width), nearestInt(height));
 }
 
@@ -72,24 +104,27 @@ void adapted_glutInit(GlContext context, int* argc, char** argv) {
   glutInit(argc, argv);
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
   context->windowSystemReady = true;
+  context->pace = paceFromEnvironment();
 }
 
-void adapted_glutInitWindowPosition(GlContext, int x, int y) {
-  glutInitWindowPosition(x, y);
-}
+void adapted_glutInitWindowPosition(GlContext, int x, int y) { glutInitWindowPosition(x, y); }
 
 void adapted_glutInitWindowSize(GlContext, int width, int height) {
   glutInitWindowSize(width, height);
 }
 
-void adapted_glutInitDisplayMode(GlContext, unsigned int mode) {
-  glutInitDisplayMode(mode);
-}
+void adapted_glutInitDisplayMode(GlContext, unsigned int mode) { glutInitDisplayMode(mode); }
 
 // freeglut ends the process when it finds no visual or cannot make a
 // context, so the probe tries both first.
 int adapted_glutCreateWindow(GlContext context, const char* title) {
-  if (!context->windowSystemReady || hasWindow(context)) return 0;
+  if (!context->windowFailure.empty()) return 0;
+  if (!context->windowSystemReady || hasWindow(context)) {
+    context->windowFailure = windowFailureText(
+        WindowFailure::notInitialised, hasWindow(context) ? "the program has its window already"
+                                                          : "glutInit was not called first");
+    return 0;
+  }
   context->windowFailure = windowProblem(
       context->probe, static_cast<unsigned int>(glutGet(GLUT_INIT_DISPLAY_MODE)));
   if (!context->windowFailure.empty()) return 0;
@@ -99,6 +134,8 @@ int adapted_glutCreateWindow(GlContext context, const char* title) {
     giveWindowItsIdentity();
     windowContext = context;
     glutWindowStatusFunc(followWindowStatus);
+    glutPositionFunc(followPosition);
+    glutReshapeFunc(followReshape);
   }
   disconnectFromDisplay(context->probe);
   context->probe = nullptr;
@@ -116,15 +153,14 @@ void adapted_glutDisplayFunc(GlContext context, void (*callback)()) {
 void adapted_glutIdleFunc(GlContext context, void (*callback)()) {
   if (!context->windowSystemReady) return;
   context->idle = callback;
-  if (!context->hidden) glutIdleFunc(callback);
+  if (!context->rest.resting()) glutIdleFunc(callback);
 }
 
 void adapted_glutReshapeFunc(GlContext context, void (*callback)(int, int)) {
-  if (hasWindow(context)) glutReshapeFunc(callback);
+  if (hasWindow(context)) context->reshape = callback;
 }
 
-void adapted_glutKeyboardFunc(GlContext context,
-                              void (*callback)(unsigned char, int, int)) {
+void adapted_glutKeyboardFunc(GlContext context, void (*callback)(unsigned char, int, int)) {
   if (hasWindow(context)) glutKeyboardFunc(callback);
 }
 
@@ -143,7 +179,9 @@ void adapted_glutPostRedisplay(GlContext context) {
 
 // Straight to GLX: freeglut's own glutSwapBuffers issues a glFlush of its
 // own first, which GL tracing tools would see as a call the program never
-// made.
+// made. Then the frame is held to the pace.
 void adapted_glutSwapBuffers(GlContext context) {
-  if (hasWindow(context)) swapCurrentBuffers();
+  if (!hasWindow(context)) return;
+  swapCurrentBuffers();
+  holdToPace(context->pace);
 }

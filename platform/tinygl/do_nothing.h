@@ -13,7 +13,7 @@ struct DoNothing<Result (*)(GlContext, Parameters...)> {
   static Result call(GlContext, Parameters...) { return Result(); }
 };
 
-// The operations of a TinyGlFunctions initialiser, each doing nothing.
+// The operations of a TinyglFunctions initialiser, each doing nothing.
 #define TINYGL_DO_NOTHING_ENTRY(result, name, parameters, arguments) \
-  &DoNothing<decltype(TinyGlFunctions::name)>::call,
+  &DoNothing<decltype(TinyglFunctions::name)>::call,
 #define TINYGL_DO_NOTHING_OPERATIONS TINYGL_OPERATIONS(TINYGL_DO_NOTHING_ENTRY)

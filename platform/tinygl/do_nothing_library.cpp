@@ -11,10 +11,10 @@ char contextStandIn;
 GlContext createContext(Library*) { return reinterpret_cast<GlContext>(&contextStandIn); }
 void destroyContext(GlContext) {}
 
-constexpr TinyGlFunctions doNothingFunctions = {&createContext, &destroyContext,
+constexpr TinyglFunctions doNothingFunctions = {&createContext, &destroyContext,
                                                 TINYGL_DO_NOTHING_OPERATIONS};
 
-constexpr LibraryHeader doNothingHeader = {libraryMagic, tinyGlLibraryName, tinyGlVersion,
+constexpr LibraryHeader doNothingHeader = {libraryMagic, tinyglLibraryName, tinyglInterfaceVersion,
                                            &doNothingFunctions};
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The enumerants of the operations in tinygl.h, with their standard OpenGL
-// 1.1 and GLUT values. Every side of the library that speaks them includes
-// this header: the program's binding, the recording and the do-nothing
-// libraries. A module over the system's OpenGL takes them from the system's
-// own headers instead, which define the same names as macros.
+// 1.1 and GLUT values, under their standard names: the program's binding and
+// the tests' recording library speak them. A backend over the system's
+// OpenGL or freeglut takes them from the system's own headers instead, which
+// define the same names as macros.
 #pragma once
 
 #include "platform/tinygl/tinygl.h"
@@ -36,6 +36,6 @@ inline constexpr GLenum GL_SMOOTH = 0x1D01;
 inline constexpr GLenum GL_LIGHT0 = 0x4000;
 inline constexpr GLenum GL_LIGHT1 = 0x4001;
 
-inline constexpr unsigned int GLUT_RGB = 0;
-inline constexpr unsigned int GLUT_DOUBLE = 2;
-inline constexpr unsigned int GLUT_DEPTH = 16;
+inline constexpr unsigned int GLUT_RGB = tinyglModeRgb;
+inline constexpr unsigned int GLUT_DOUBLE = tinyglModeDouble;
+inline constexpr unsigned int GLUT_DEPTH = tinyglModeDepth;

@@ -11,7 +11,7 @@
 TINYGL_GL_OPERATIONS(TINYGL_FORWARD)
 #undef TINYGL_FORWARD
 
-// The forwarders as the GL part of a TinyGlFunctions initialiser.
+// The forwarders as the GL part of a TinyglFunctions initialiser.
 #define TINYGL_FORWARDED_ENTRY(result, name, parameters, arguments) &forward_##name,
 #define TINYGL_FORWARDED_OPERATIONS TINYGL_GL_OPERATIONS(TINYGL_FORWARDED_ENTRY)
 

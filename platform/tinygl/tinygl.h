@@ -1,8 +1,10 @@
 // tinygl.library: OpenGL 1.1 and GLUT-style windowing, every operation taking
 // the GlContext first. This is the library's interface as both sides see it:
 // the program's binding calls through the table, and each library fills it
-// (the module over the system's OpenGL, the recording library of the tests,
-// the do-nothing library). The enumerants are in enumerants.h.
+// (the backends in the folders beside this one, the recording library of the
+// tests, the do-nothing library). What a backend must do beyond passing the
+// calls on is written in README.md beside this header. The enumerants the
+// program speaks are in enumerants.h.
 #pragma once
 
 struct Library;
@@ -19,16 +21,22 @@ typedef double GLclampd;
 
 typedef struct GlContextState* GlContext;
 
-inline constexpr const char* tinyGlLibraryName = "tinygl.library";
+inline constexpr const char* tinyglLibraryName = "tinygl.library";
 
-// The window-failure reasons tinyglWindowFailureReason can give.
-inline constexpr const char* tinyGlNoDisplay = "no X display could be opened";
+// The version of the interface this header describes; the program asks for
+// it or later.
+inline constexpr int tinyglInterfaceVersion = 50;
+
+// The display-mode bits of glutInitDisplayMode, with GLUT's values.
+inline constexpr unsigned int tinyglModeRgb = 0;
+inline constexpr unsigned int tinyglModeDouble = 2;
+inline constexpr unsigned int tinyglModeDepth = 16;
 
 #define TINYGL_WITH_CONTEXT(...) \
   ([[maybe_unused]] GlContext context __VA_OPT__(, ) __VA_ARGS__)
 
-// X(result, name, parameters, arguments). The GL operations are passed on to
-// OpenGL 1.1 unchanged.
+// X(result, name, parameters, arguments). The GL operations, with OpenGL
+// 1.1's meaning.
 #define TINYGL_GL_OPERATIONS(X)                                               \
   X(void, glEnable, (GLenum cap), (cap))                                      \
   X(void, glShadeModel, (GLenum mode), (mode))                                \
@@ -67,7 +75,7 @@ inline constexpr const char* tinyGlNoDisplay = "no X display could be opened";
   X(void, glLightModelfv, (GLenum pname, const GLfloat* params),              \
     (pname, params))
 
-// The operations a library adapts: the viewport taken as floats, and the
+// The operations a backend adapts: the viewport taken as floats, and the
 // window system.
 #define TINYGL_WINDOW_OPERATIONS(X)                                           \
   X(void, glViewport, (GLfloat x, GLfloat y, GLfloat width, GLfloat height),  \
@@ -89,13 +97,13 @@ inline constexpr const char* tinyGlNoDisplay = "no X display could be opened";
 
 #define TINYGL_OPERATIONS(X) TINYGL_GL_OPERATIONS(X) TINYGL_WINDOW_OPERATIONS(X)
 
-// A module over the system's OpenGL writes its window operations itself, as
-// adapted_NAME each; this declares them.
+// A backend writes its window operations itself, as adapted_NAME each; this
+// declares them.
 #define TINYGL_DECLARE_ADAPTED(result, name, parameters, arguments) \
   result adapted_##name TINYGL_WITH_CONTEXT parameters;
 #define TINYGL_DECLARE_ADAPTED_OPERATIONS TINYGL_WINDOW_OPERATIONS(TINYGL_DECLARE_ADAPTED)
 
-struct TinyGlFunctions {
+struct TinyglFunctions {
   GlContext (*createGlContext)(Library* library);
   void (*destroyGlContext)(GlContext context);
 #define TINYGL_TABLE_ENTRY(result, name, parameters, arguments) \
@@ -106,7 +114,7 @@ struct TinyGlFunctions {
 
 // True when no entry of `table` is null: a library's table is checked so
 // before a call goes through it.
-inline bool hasEveryOperation(const TinyGlFunctions& table) {
+inline bool hasEveryOperation(const TinyglFunctions& table) {
   bool complete = table.createGlContext != nullptr && table.destroyGlContext != nullptr;
 #define TINYGL_CHECK_ENTRY(result, name, parameters, arguments) \
   complete = complete && table.name != nullptr;
@@ -114,6 +122,3 @@ inline bool hasEveryOperation(const TinyGlFunctions& table) {
 #undef TINYGL_CHECK_ENTRY
   return complete;
 }
-
-// Version of the interface this header describes.
-inline constexpr int tinyGlVersion = 50;

@@ -5,11 +5,13 @@ set -euo pipefail
 
 PLENARA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BUILD_DIR="$PLENARA_ROOT/build"
+# CMake finds the presets in the folder it is started from.
+cd "$PLENARA_ROOT"
 
 # Debian packages, by what they are for.
 # Building the program, its GL library and the preview:
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config freeglut3-dev libgl-dev libegl-dev libx11-dev
-                libxtst-dev libpng-dev libwebp-dev)
+                libxrandr-dev libxtst-dev libpng-dev libwebp-dev)
 # Running the demo: Mesa's OpenGL drivers, and xdpyinfo to see whether there
 # is a display:
 RUN_PACKAGES=(libgl1-mesa-dri x11-utils)
@@ -92,7 +94,8 @@ secure_project_folders() {
 }
 
 # Configures the release build in build/ and builds the targets given, or
-# everything.
+# everything. The target plenara_demo is the program with the GL library
+# backend the build chose (PLENARA_BACKEND).
 build_release() {
   secure_project_folders
   say "building in $BUILD_DIR"

@@ -39,7 +39,7 @@ check_installed_program() {
 
   mkdir -p "$bin/libs"
   cp "$recording" "$bin/libs/tinygl.library"
-  output="$(TINYGL_RECORDING_SCRIPT="cycles=5 geometry=off key=5:27" "$bin/plenara")" \
+  output="$(TINYGL_RECORDING_SCRIPT="frames=5 geometry=off key=5:27" "$bin/plenara")" \
     || { echo "recorded run failed"; return 1; }
   grep -qF "Plenara - Shows morphing platonic polyhedra" <<<"$output"
   rm -rf "$bin/libs"
@@ -47,7 +47,7 @@ check_installed_program() {
   status=0
   env -u DISPLAY "$bin/plenara" >/dev/null 2>"$scratch/err" || status=$?
   [ "$status" -eq 1 ] || { echo "without a display: status $status, wanted 1: $(cat "$scratch/err")"; return 1; }
-  grep -qF "no X display" "$scratch/err"
+  grep -qF "no display: DISPLAY is not set" "$scratch/err"
 
   mkdir -p "$scratch/pictures"
   "$preview" "$bin/plenara" "$scratch/pictures" >/dev/null || { echo "real run failed"; return 1; }

@@ -1,70 +1,40 @@
 // The recording library as a loadable tinygl.library, for runs of the real
 // program without a display. The scripted GLUT loop and the log file come
 // from two environment variables of the test that starts the program:
-//   TINYGL_RECORDING_SCRIPT  "size=WxH cycles=N key=CYCLE:CODE
-//                             reshape=CYCLE:WxH window=fail geometry=off
-//                             compiled=unlogged"
+//   TINYGL_RECORDING_SCRIPT  the scripted loop's words (scripted_loop.h),
+//                            and geometry=off (no drawn geometry kept) and
+//                            compiled=unlogged (calls compiled into lists
+//                            left out of the log)
 //   TINYGL_RECORDING_LOG     the file each call is written to, one a line
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/tinygl/module_entry.h"
 #include "tests/recording/recording_library.h"
-
-#ifndef RECORDING_MODULE_VERSION
-#define RECORDING_MODULE_VERSION 50
-#endif
 
 namespace {
 
 std::FILE* moduleLog = nullptr;
 
-void applyScriptWord(const std::string& word) {
-  int a = 0, b = 0, c = 0;
-  if (std::sscanf(word.c_str(), "size=%dx%d", &a, &b) == 2) {
-    nextGlutScript.width = a;
-    nextGlutScript.height = b;
-  } else if (std::sscanf(word.c_str(), "cycles=%d", &a) == 1) {
-    nextGlutScript.cycles = a;
-  } else if (std::sscanf(word.c_str(), "key=%d:%d", &a, &b) == 2) {
-    nextGlutScript.keys.push_back({a, static_cast<unsigned char>(b)});
-  } else if (std::sscanf(word.c_str(), "reshape=%d:%dx%d", &a, &b, &c) == 3) {
-    nextGlutScript.reshapes.push_back({a, b, c});
-  } else if (word == "window=fail") {
-    nextGlutScript.windowFails = true;
-  } else if (word == "geometry=off") {
-    nextRecordingOptions.keepPrimitives = false;
-  } else if (word == "compiled=unlogged") {
-    nextRecordingOptions.logCompiled = false;
-  }
-}
-
 void readScript() {
   // The module keeps no calls in memory: the log is what a test reads.
   nextRecordingOptions.keepCalls = false;
-  const char* script = std::getenv("TINYGL_RECORDING_SCRIPT");
-  if (script == nullptr) return;
-  std::string words = script;
-  std::size_t start = 0;
-  while (start < words.size()) {
-    std::size_t end = words.find(' ', start);
-    if (end == std::string::npos) end = words.size();
-    if (end > start) applyScriptWord(words.substr(start, end - start));
-    start = end + 1;
+  nextScript = readScriptedRun(std::getenv("TINYGL_RECORDING_SCRIPT"));
+  for (const std::string& word : nextScript.otherWords) {
+    if (word == "geometry=off") nextRecordingOptions.keepPrimitives = false;
+    if (word == "compiled=unlogged") nextRecordingOptions.logCompiled = false;
   }
 }
 
 GlContext createLoggedContext(Library* library);
 void destroyLoggedContext(GlContext context);
 
-TinyGlFunctions moduleFunctions;
+TinyglFunctions moduleFunctions;
 
-const LibraryHeader moduleHeader = {libraryMagic, tinyGlLibraryName,
-                                    RECORDING_MODULE_VERSION, &moduleFunctions};
-
-const TinyGlFunctions& recordingFunctions() {
-  return *static_cast<const TinyGlFunctions*>(recordingLibraryHeader.interface);
+const TinyglFunctions& recordingFunctions() {
+  return *static_cast<const TinyglFunctions*>(recordingLibraryHeader.interface);
 }
 
 GlContext createLoggedContext(Library* library) {
@@ -103,6 +73,9 @@ void destroyLoggedContext(GlContext context) {
 
 }  // namespace
 
-extern "C" [[gnu::visibility("default")]] const LibraryHeader* plenaraLibraryHeader() {
-  return &moduleHeader;
-}
+// One version too old, for the test of a library the program must refuse.
+#ifdef RECORDING_MODULE_TOO_OLD
+TINYGL_MODULE_ENTRY_OF_VERSION(moduleFunctions, tinyglInterfaceVersion - 1)
+#else
+TINYGL_MODULE_ENTRY(moduleFunctions)
+#endif

@@ -69,7 +69,7 @@ void addVertex(GlContextState& s, float x, float y, float z) {
   const Vector3 object = {x, y, z};
   s.primitives.back().vertices.push_back(
       {s.modelview().transformPoint(object), s.modelview().transformNormal(s.currentNormal),
-       object, s.currentNormal});
+       s.currentNormal});
 }
 
 void runCompiled(GlContextState& s, const CompiledCall& call, int replay) {
@@ -103,17 +103,6 @@ bool record(GlContextState& s, RecordedCall& call) {
 
 void compile(GlContextState& s, CompiledOperation operation, float x, float y, float z) {
   s.lists[s.compilingList].push_back({operation, x, y, z});
-}
-
-void deliverKeys(GlContextState& s, int cycle) {
-  for (const ScriptedKey& key : s.script.keys)
-    if (key.beforeCycle == cycle && s.keyboard != nullptr) s.keyboard(key.key, 0, 0);
-}
-
-void deliverReshapes(GlContextState& s, int cycle) {
-  for (const ScriptedReshape& reshape : s.script.reshapes)
-    if (reshape.beforeCycle == cycle && s.reshape != nullptr)
-      s.reshape(reshape.width, reshape.height);
 }
 
 }  // namespace
@@ -216,30 +205,21 @@ int glutCreateWindow(GlContextState& s, bool, const char*) {
   s.window = 1;
   return s.window;
 }
-void glutDisplayFunc(GlContextState& s, bool, void (*callback)()) { s.display = callback; }
-void glutIdleFunc(GlContextState& s, bool, void (*callback)()) { s.idle = callback; }
-void glutReshapeFunc(GlContextState& s, bool, void (*callback)(int, int)) { s.reshape = callback; }
+void glutDisplayFunc(GlContextState& s, bool, void (*callback)()) { s.callbacks.display = callback; }
+void glutIdleFunc(GlContextState& s, bool, void (*callback)()) { s.callbacks.idle = callback; }
+void glutReshapeFunc(GlContextState& s, bool, void (*callback)(int, int)) {
+  s.callbacks.reshape = callback;
+}
 void glutKeyboardFunc(GlContextState& s, bool, void (*callback)(unsigned char, int, int)) {
-  s.keyboard = callback;
+  s.callbacks.keyboard = callback;
 }
 void glutMainLoop(GlContextState& s, bool) {
-  if (s.window == 0) return;
-  if (s.reshape != nullptr) s.reshape(s.script.width, s.script.height);
-  for (s.cyclesRun = 0; s.cyclesRun < s.script.cycles; ++s.cyclesRun) {
-    deliverReshapes(s, s.cyclesRun);
-    deliverKeys(s, s.cyclesRun);
-    if (s.idle != nullptr) s.idle();
-    if (s.redisplayPosted && s.display != nullptr) {
-      s.redisplayPosted = false;
-      s.display();
-    }
-  }
-  deliverKeys(s, s.script.cycles);
+  if (s.window != 0) runScriptedLoop(s.script, s.callbacks, s.framesRun);
 }
-void glutPostRedisplay(GlContextState& s, bool) { s.redisplayPosted = true; }
+void glutPostRedisplay(GlContextState& s, bool) { s.callbacks.redisplayPosted = true; }
 void glutSwapBuffers(GlContextState&, bool) {}
 const char* tinyglWindowFailureReason(GlContextState& s, bool) {
-  return s.script.windowFails ? "the script says the window fails" : nullptr;
+  return s.script.windowFails ? "no display: the script says the window fails" : nullptr;
 }
 
 }  // namespace model
@@ -267,7 +247,7 @@ GlContext createRecordingContext(Library*) {
   GlContextState* s = new (std::nothrow) GlContextState;
   if (s == nullptr) return nullptr;
   s->options = nextRecordingOptions;
-  s->script = nextGlutScript;
+  s->script = nextScript;
   s->matrixMode = GL_MODELVIEW;
   s->shadeModel = GL_SMOOTH;
   s->modelviewStack = {Matrix::identity()};
@@ -283,7 +263,7 @@ void destroyRecordingContext(GlContext context) {
 }
 
 #define RECORDING_TABLE_ENTRY(result, name, parameters, arguments) &record_##name,
-constexpr TinyGlFunctions recordingFunctions = {
+constexpr TinyglFunctions recordingFunctions = {
     &createRecordingContext, &destroyRecordingContext,
     TINYGL_OPERATIONS(RECORDING_TABLE_ENTRY)};
 #undef RECORDING_TABLE_ENTRY
@@ -291,10 +271,10 @@ constexpr TinyGlFunctions recordingFunctions = {
 }  // namespace
 
 RecordingOptions nextRecordingOptions;
-GlutScript nextGlutScript;
+ScriptedRun nextScript;
 
-const LibraryHeader recordingLibraryHeader = {libraryMagic, tinyGlLibraryName,
-                                              tinyGlVersion, &recordingFunctions};
+const LibraryHeader recordingLibraryHeader = {libraryMagic, tinyglLibraryName,
+                                              tinyglInterfaceVersion, &recordingFunctions};
 
 Library* recordingLibrary() {
   static Library library = {&recordingLibraryHeader, nullptr};
@@ -308,10 +288,6 @@ GlContextState& recording() {
 
 Matrix& GlContextState::currentMatrix() {
   return matrixMode == GL_PROJECTION ? projectionStack.back() : modelviewStack.back();
-}
-
-bool GlContextState::isEnabled(GLenum cap) const {
-  return std::find(enabled.begin(), enabled.end(), cap) != enabled.end();
 }
 
 void GlContextState::forgetFrame() {

@@ -10,6 +10,7 @@
 
 #include "platform/library.h"
 #include "platform/tinygl/enumerants.h"
+#include "platform/tinygl/scripted_loop.h"
 #include "tests/recording/matrix.h"
 
 struct RecordedCall {
@@ -32,7 +33,6 @@ std::vector<std::string> callTexts(const std::vector<RecordedCall>& calls);
 struct DrawnVertex {
   Vector3 position;  // eye space
   Vector3 normal;    // eye space, as GL would have it before normalising
-  Vector3 objectPosition;
   Vector3 objectNormal;
 };
 
@@ -43,29 +43,6 @@ struct DrawnPrimitive {
   const GLfloat* diffuse;
   GLenum shadeModel;
   std::vector<DrawnVertex> vertices;
-};
-
-struct ScriptedKey {
-  int beforeCycle;  // delivered before this idle/display cycle
-  unsigned char key;
-};
-
-struct ScriptedReshape {
-  int beforeCycle;
-  int width;
-  int height;
-};
-
-// What the scripted glutMainLoop does: a reshape to the window size, then
-// `cycles` idle calls, each followed by a display call when one was asked
-// for, with keys and further reshapes between them; then it returns.
-struct GlutScript {
-  int width = 640;
-  int height = 480;
-  int cycles = 0;
-  std::vector<ScriptedKey> keys;
-  std::vector<ScriptedReshape> reshapes;
-  bool windowFails = false;
 };
 
 struct RecordingOptions {
@@ -81,7 +58,7 @@ struct CompiledCall {
 
 struct GlContextState {
   RecordingOptions options;
-  GlutScript script;
+  ScriptedRun script;  // what the scripted glutMainLoop does (scripted_loop.h)
   std::vector<RecordedCall> calls;
   long long callCount = 0;
   int foreignContextCalls = 0;  // calls that came with another context
@@ -105,19 +82,14 @@ struct GlContextState {
   // The window system.
   bool windowSystemReady = false;
   int window = 0;
-  bool redisplayPosted = false;
-  void (*display)() = nullptr;
-  void (*idle)() = nullptr;
-  void (*reshape)(int, int) = nullptr;
-  void (*keyboard)(unsigned char, int, int) = nullptr;
-  int cyclesRun = 0;
+  ScriptedCallbacks callbacks;
+  int framesRun = 0;
 
   std::FILE* log = nullptr;  // the module writes each call here as it comes
 
   Matrix& currentMatrix();
   const Matrix& modelview() const { return modelviewStack.back(); }
   const Matrix& projection() const { return projectionStack.back(); }
-  bool isEnabled(GLenum cap) const;
   void forgetFrame();  // drops recorded calls and geometry
 };
 
@@ -131,4 +103,4 @@ GlContextState& recording();
 
 // Settings for the next context the library makes.
 extern RecordingOptions nextRecordingOptions;
-extern GlutScript nextGlutScript;
+extern ScriptedRun nextScript;

@@ -89,7 +89,7 @@ void soakFrames(long frames) {
   check(gl.nonFiniteCalls == 0, "a NaN or an infinity reached GL");
   check(endResident - settledResident <= residentGrowthBoundKilobytes,
         "resident memory grew after warm-up");
-  static_cast<const TinyGlFunctions*>(recordingLibraryHeader.interface)->destroyGlContext(glContext);
+  static_cast<const TinyglFunctions*>(recordingLibraryHeader.interface)->destroyGlContext(glContext);
   glContext = nullptr;
 }
 

@@ -101,7 +101,7 @@ void putModule(const std::string& folder, const std::string& module = RECORDING_
 
 ProcessResult runTree(const LibraryTree& tree) {
   ProcessOptions options;
-  options.environment = {"TINYGL_RECORDING_SCRIPT=cycles=0"};
+  options.environment = {"TINYGL_RECORDING_SCRIPT=frames=0"};
   return runProcess({tree.binary}, options);
 }
 
@@ -354,7 +354,7 @@ TEST(StandardStreams, AClosedPipeOnStandardOutputChangesNoStatus) {
     std::string binary;
     std::vector<std::string> environment;
     int status;
-  } runs[] = {{recorded.binary, {"TINYGL_RECORDING_SCRIPT=cycles=3 key=3:27"}, 0},
+  } runs[] = {{recorded.binary, {"TINYGL_RECORDING_SCRIPT=frames=3 key=3:27"}, 0},
               {real.binary, {}, 1}};
   for (const auto& run : runs) {
     SCOPED_TRACE(run.binary);

@@ -4,10 +4,11 @@
 #include <cstdio>
 
 #include "platform/library.h"
+#include "platform/tinygl/tinygl.h"
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    Library* library = OpenLibrary(argv[i], 50);
+    Library* library = OpenLibrary(argv[i], tinyglInterfaceVersion);
     if (library != nullptr) {
       std::printf("%s: opened\n", argv[i]);
       CloseLibrary(library);

@@ -7,24 +7,21 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/tinygl/tinygl.h"
+
 namespace fs = std::filesystem;
 
 ProgramFolder ProgramFolder::with(const std::string& name, const std::string& module) {
   ProgramFolder folder;
   folder.root = makeTemporaryFolder(name);
-  folder.binary = folder.root + "/plenara";
-  fs::copy_file(PLENARA_BINARY, folder.binary);
-  if (!module.empty()) folder.putLibrary(module);
+  folder.binary = layOutProgram(folder.root, PLENARA_BINARY, module);
   return folder;
 }
 
-void ProgramFolder::putLibrary(const std::string& module) const {
-  fs::create_directories(root + "/libs");
-  fs::copy_file(module, libraryPath(), fs::copy_options::overwrite_existing);
-}
+void ProgramFolder::putLibrary(const std::string& module) const { ::putLibrary(root, module); }
 
 void ProgramFolder::writeLibraryFile(const std::string& bytes) const {
-  fs::create_directories(root + "/libs");
+  fs::create_directories(fs::path(libraryPath()).parent_path());
   std::ofstream(libraryPath(), std::ios::binary | std::ios::trunc) << bytes;
 }
 
@@ -56,6 +53,7 @@ std::string cutInsideLastLoadableSegment(const std::string& module) {
 }
 
 std::string noUsableLibraryLine(const std::string& folders, const std::string& why) {
-  return "plenara: no usable tinygl.library (version 50 or later) in " + folders +
+  return "plenara: no usable tinygl.library (version " + std::to_string(tinyglInterfaceVersion) +
+         " or later) in " + folders +
          (why.empty() ? "" : ": " + why) + "\n";
 }

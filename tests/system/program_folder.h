@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/system/process.h"
+#include "harness/child_process.h"
+#include "harness/files.h"
+#include "harness/program_layout.h"
 #include "tests/usage_text.h"
 
 struct ProgramFolder {
@@ -16,7 +18,7 @@ struct ProgramFolder {
   static ProgramFolder with(const std::string& name, const std::string& module);
   void putLibrary(const std::string& module) const;
   void writeLibraryFile(const std::string& bytes) const;
-  std::string libraryPath() const { return root + "/libs/tinygl.library"; }
+  std::string libraryPath() const { return libraryPathIn(root); }
 };
 
 // Runs the program with the recording module and a GLUT script; the calls

@@ -11,7 +11,7 @@ mkdir -p "$folder/libs"
 cp "$program" "$folder/plenara"
 cp "$module" "$folder/libs/tinygl.library"
 
-script="cycles=300 geometry=off compiled=unlogged"
+script="frames=300 geometry=off compiled=unlogged"
 for cycle in 20 40 60 80 100 120 140 160 180 200; do
   script+=" key=$cycle:$((49 + cycle / 20 % 5))"
 done

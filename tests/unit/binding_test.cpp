@@ -93,10 +93,10 @@ TEST_F(BindingTest, ArgumentsArriveUnchanged) {
 GlContext noContext(Library*) { return nullptr; }
 
 TEST_F(BindingTest, WithoutAContextEveryOperationDoesNothing) {
-  TinyGlFunctions functions =
-      *static_cast<const TinyGlFunctions*>(recordingLibraryHeader.interface);
+  TinyglFunctions functions =
+      *static_cast<const TinyglFunctions*>(recordingLibraryHeader.interface);
   functions.createGlContext = noContext;
-  const LibraryHeader header = {libraryMagic, tinyGlLibraryName, tinyGlVersion, &functions};
+  const LibraryHeader header = {libraryMagic, tinyglLibraryName, tinyglInterfaceVersion, &functions};
   Library library = {&header, nullptr};
   GlContext recordingContext = glContext;
 

@@ -7,6 +7,7 @@
 
 #include "app/frame_loop.h"
 #include "app/selection.h"
+#include "app/solid_table.h"
 #include "solids/face_state.h"
 #include "tests/unit/program_fixture.h"
 
@@ -165,7 +166,7 @@ TEST_F(FrameLoopTest, StepBackIsExactForEveryClockItCanHappenAt) {
 
 TEST_F(FrameLoopTest, FrameLeavesTheModelviewMatrixAsItFoundIt) {
   startIn(640, 480);
-  for (int solid = 1; solid <= 5; ++solid) {
+  for (int solid = 1; solid <= solidCount; ++solid) {
     select(solid);
     renderFrame();
     EXPECT_EQ(gl().modelviewStack.size(), 1u);

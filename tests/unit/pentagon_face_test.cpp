@@ -5,16 +5,14 @@
 
 #include "gl/gl.h"
 #include "solids/pentagon_face.h"
-#include "solids/solid_faces.h"
 #include "tests/unit/program_fixture.h"
 
 namespace {
 
 class PentagonFaceTest : public ProgramTest {
  protected:
-  // The face as the dodecahedron's renderer compiles it.
   static std::vector<EmittedStrip> build(int n, float bulge) {
-    return compileFace(emitDodecahedronFace, n, bulge);
+    return compileFace(emitPentagonFace, n, bulge);
   }
 };
 

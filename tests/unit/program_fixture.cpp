@@ -7,12 +7,12 @@
 void ProgramTest::SetUp() {
   resetProgramState();
   nextRecordingOptions = RecordingOptions{};
-  nextGlutScript = GlutScript{};
+  nextScript = ScriptedRun{};
   useGlLibrary(recordingLibrary());
 }
 
 void ProgramTest::TearDown() {
-  static_cast<const TinyGlFunctions*>(recordingLibraryHeader.interface)
+  static_cast<const TinyglFunctions*>(recordingLibraryHeader.interface)
       ->destroyGlContext(glContext);
   glContext = nullptr;
 }
@@ -21,6 +21,16 @@ void ProgramTest::select(int solid) {
   activeSolid = solid;
   applySolidSelection();
   recording().forgetFrame();
+}
+
+std::vector<EmittedStrip> ProgramTest::rendererFace(void (*render)(), int n, float bulge) {
+  static const RgbaColour anyColour = {0.5f, 0.5f, 0.5f, 1.0f};
+  for (const RgbaColour*& colour : faceColours) colour = &anyColour;
+  meshDivisions = n;
+  bulgeFactor = bulge;
+  recording().forgetFrame();
+  render();
+  return emittedStrips(recording().calls);
 }
 
 std::vector<std::string> ProgramTest::recordedTexts() { return callTexts(recording().calls); }

@@ -41,6 +41,10 @@ class ProgramTest : public testing::Test {
   template <typename EmitFace>
   static std::vector<EmittedStrip> compileFace(EmitFace emitFace, int n, float bulge);
 
+  // The strips of the one face a renderer compiles into its list, with `n`
+  // mesh divisions and bulge factor `bulge`.
+  static std::vector<EmittedStrip> rendererFace(void (*render)(), int n, float bulge);
+
   // The calls recorded since the last forgetFrame, as text.
   static std::vector<std::string> recordedTexts();
   // The recorded calls whose name is `name`.

@@ -5,6 +5,7 @@
 #include "app/keys.h"
 #include "app/selection.h"
 #include "app/solid_table.h"
+#include "app/startup.h"
 #include "solids/face_state.h"
 #include "tests/unit/expected_solids.h"
 #include "tests/unit/program_fixture.h"
@@ -20,7 +21,7 @@ TEST_F(SelectionTest, EachSolidInstallsItsSettingsAndLeavesUnusedSlotsAlone) {
   for (int solid = 1; solid <= solidCount; ++solid) {
     const ExpectedSolid& expected = expectedSolid(solid);
     SCOPED_TRACE(expected.name);
-    EXPECT_STREQ(solidTable[solid - 1].name, expected.name);
+    EXPECT_EQ(solidTable[solid - 1].shape->faceCount, static_cast<int>(expected.colours.size()));
     for (const RgbaColour*& colour : faceColours) colour = &marker;
     activeSolid = solid;
     applySolidSelection();
@@ -45,8 +46,8 @@ TEST_F(SelectionTest, PaletteValues) {
     EXPECT_EQ(std::vector<float>(*colour, *colour + 4), values);
 }
 
-TEST_F(SelectionTest, SelectionOutsideOneToFiveChangesNothingButTheShadeModel) {
-  for (int solid : {0, 6, -1}) {
+TEST_F(SelectionTest, SelectionOutsideTheTableChangesNothingButTheShadeModel) {
+  for (int solid : {0, solidCount + 1, -1}) {
     resetProgramState();
     activeSolid = solid;
     gl().forgetFrame();
@@ -93,11 +94,13 @@ struct KeyEffect {
   int smooth;
 };
 
+// The digits from 1 choose the solids, one each.
 KeyEffect expectedEffect(int key) {
+  const int solids = static_cast<int>(expectedSolids().size());
+  if (key >= '1' && key < '1' + solids) return {key - '0', 0, 1};
   switch (key) {
     case 13: return {1, 0, 0};
     case 32: return {1, 1, 1};
-    case '1': case '2': case '3': case '4': case '5': return {key - '0', 0, 1};
     default: return {1, 0, 1};
   }
 }
@@ -116,7 +119,7 @@ TEST_F(SelectionTest, KeyTableOverAllCodesOtherThanEscape) {
     EXPECT_EQ(greyFaces, expected.grey);
     EXPECT_EQ(smoothShading, expected.smooth);
     EXPECT_EQ(solidRenderer, expectedSolid(expected.solid).renderer);
-    EXPECT_EQ(faceColours[0], expected.grey ? Grey : R);
+    EXPECT_EQ(faceColours[0], expected.grey ? Grey : expectedSolid(expected.solid).colours[0]);
     EXPECT_FLOAT_BITS(animationClock, bitsOf(12.5f));
     // Every key that returns applies the selection, and so the shade model.
     EXPECT_EQ(recordedTexts(), std::vector<std::string>{expected.smooth ? "glShadeModel(0x1D01)"
@@ -132,15 +135,10 @@ TEST_F(SelectionTest, EscapeEndsTheProgramWithStatusZero) {
 // The scripted loop: keys between frames never move the clock, frames do.
 TEST_F(SelectionTest, KeysBetweenFramesLeaveTheClockToTheFrames) {
   gl().options.keepPrimitives = false;
-  gl().script.cycles = 6;
+  gl().script.frames = 6;
   gl().script.keys = {{1, '2'}, {2, ' '}, {3, '\r'}, {3, 'a'}, {4, '5'}};
-  select(1);
-  glutReshapeFunc(onReshape);
-  glutKeyboardFunc(onKey);
-  glutIdleFunc(onIdle);
-  glutDisplayFunc(renderFrame);
-  glutInit(nullptr, nullptr);
-  glutCreateWindow("test");
+  ASSERT_TRUE(openDemoWindow());
+  prepareDemo();
   glutMainLoop();
 
   EXPECT_FLOAT_BITS(animationClock, clockAfterSixFrames);

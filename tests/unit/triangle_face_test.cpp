@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "gl/gl.h"
-#include "solids/solid_faces.h"
+#include "solids/renderers.h"
 #include "solids/triangle_face.h"
 #include "tests/unit/program_fixture.h"
 
@@ -104,11 +104,11 @@ TEST_F(TriangleFaceTest, CornersScaleByOneMinusTheBulge) {
 // them, to the bit; lattice (5, 5) is the icosahedron's face centre, which
 // never moves.
 TEST_F(TriangleFaceTest, VertexAndNormalBitPatterns) {
-  expectVertexBits(compileFace(emitTetrahedronFace, tetrahedronBuild.meshDivisions,
-                               floatFromBits(tetrahedronBuild.bulgeFactor)),
+  expectVertexBits(rendererFace(renderTetrahedron, tetrahedronBuild.meshDivisions,
+                                floatFromBits(tetrahedronBuild.bulgeFactor)),
                    tetrahedronVertices);
-  expectVertexBits(compileFace(emitIcosahedronFace, icosahedronBuild.meshDivisions,
-                               floatFromBits(icosahedronBuild.bulgeFactor)),
+  expectVertexBits(rendererFace(renderIcosahedron, icosahedronBuild.meshDivisions,
+                                floatFromBits(icosahedronBuild.bulgeFactor)),
                    icosahedronVertices);
 }
 

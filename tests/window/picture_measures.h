@@ -30,7 +30,8 @@ int chromaticPixels(const Picture& picture, int tolerance = 2);
 
 int differingPixels(const Picture& a, const Picture& b);
 
-// Which solid a run of pictures shows, 1 to 5, or 0 when it fits none. The
+// Which of the five solids a run of pictures shows, 1 to 5, or 0 when it
+// fits none (a solid added to the table needs its signs here too). The
 // pictures should span a few seconds, so that both the puffed-up and the
 // spiky phase are among them. Each solid has its own face colours, and the
 // number of faces in view sets how many colours a picture can hold:

@@ -3,8 +3,9 @@
 // would see in the window.
 #include <gtest/gtest.h>
 
+#include "harness/child_process.h"
 #include "harness/files.h"
-#include "tests/system/process.h"
+#include "plenara_identity.h"
 #include "tests/window/picture_measures.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST(Preview, SavesPicturesOfALitSolidOnBlack) {
   options.timeLimitSeconds = 240;
   const ProcessResult result = runProcess({PLENARA_PREVIEW, PLENARA_BINARY, folder}, options);
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_NE(result.out.find("Plenara - Shows morphing platonic polyhedra"), std::string::npos);
+  EXPECT_NE(result.out.find(plenaraTitle), std::string::npos);
 
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.file);

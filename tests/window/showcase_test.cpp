@@ -10,7 +10,7 @@
 
 #include "harness/child_process.h"
 #include "harness/files.h"
-#include "tests/system/process.h"
+#include "harness/program_layout.h"
 #include "tests/window/animation_reader.h"
 #include "tests/window/picture_measures.h"
 
@@ -34,7 +34,7 @@ std::map<std::string, std::string> filesIn(const std::string& folder) {
 ProcessResult runShowcase(const std::string& folder) {
   ProcessOptions options;
   options.timeLimitSeconds = 600;
-  return runProcess({PLENARA_SHOWCASE, PLENARA_BINARY, CAPTURE_LIBRARY, folder}, options);
+  return runProcess({PLENARA_SHOWCASE, PLENARA_BINARY, folder, CAPTURE_LIBRARY}, options);
 }
 
 class ShowcaseTest : public testing::Test {
@@ -135,9 +135,7 @@ TEST_F(ShowcaseTest, TheReadmePicturesAreWhatItMakes) {
 // draws by frame number, not by time.
 TEST(CaptureLibrary, DrawsTheSameFramesOnEveryRun) {
   const std::string program = makeTemporaryFolder("capture");
-  fs::create_directories(program + "/libs");
-  fs::copy_file(PLENARA_BINARY, program + "/plenara");
-  fs::copy_file(CAPTURE_LIBRARY, program + "/libs/tinygl.library");
+  layOutProgram(program, PLENARA_BINARY, CAPTURE_LIBRARY);
   std::vector<std::map<std::string, std::string>> runs;
   for (int run = 0; run < 2; ++run) {
     const std::string out = makeTemporaryFolder("frames");

@@ -8,11 +8,11 @@
 
 #include "harness/wayland_session.h"
 #include "harness/x_session.h"
+#include "plenara_identity.h"
 #include "tests/usage_text.h"
 
 namespace {
 
-constexpr const char* windowTitle = "Plenara - Shows morphing platonic polyhedra";
 
 TEST(WaylandSession, DrawsALitSolidAndClosesWithStatusZero) {
   WaylandSession session;
@@ -20,7 +20,7 @@ TEST(WaylandSession, DrawsALitSolidAndClosesWithStatusZero) {
   RunningProgram program({PLENARA_BINARY}, session.displayName());
   XClient client(session.displayName());
   ASSERT_TRUE(client.connected());
-  const unsigned long window = client.waitForWindow(windowTitle, 60.0);
+  const unsigned long window = client.waitForWindow(plenaraTitle, 60.0);
   ASSERT_NE(window, 0u) << program.standardError();
 
   Picture picture;

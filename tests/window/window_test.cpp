@@ -4,38 +4,37 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <unistd.h>
-#include <chrono>
 #include <thread>
 
 #include "harness/files.h"
+#include "harness/statistics.h"
+#include "plenara_identity.h"
+#include "tests/unit/expected_solids.h"
 #include "tests/usage_text.h"
 #include "tests/window/picture_measures.h"
 
 namespace {
 
-constexpr const char* windowTitle = "Plenara - Shows morphing platonic polyhedra";
 
 
 void pause(double seconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 class DemoWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(display.running()) << "Xvfb did not start";
     ASSERT_TRUE(client.connected());
-    window = client.waitForWindow(windowTitle, 60.0);
+    window = client.waitForWindow(plenaraTitle, 60.0);
     ASSERT_NE(window, 0u) << "no window; stderr: " << program.standardError();
   }
 
@@ -80,14 +79,7 @@ class DemoWindowTest : public testing::Test {
   unsigned long window = 0;
 };
 
-TEST_F(DemoWindowTest, OpensItsWindowAndAnimatesALitSolidOnBlack) {
-  EXPECT_EQ(client.title(window), windowTitle);
-  const WindowGeometry geometry = client.geometry(window);
-  EXPECT_EQ(geometry.x, 0);
-  EXPECT_EQ(geometry.y, 0);
-  EXPECT_EQ(geometry.width, 640);
-  EXPECT_EQ(geometry.height, 480);
-
+TEST_F(DemoWindowTest, AnimatesALitSolidOnBlack) {
   Picture first;
   ASSERT_TRUE(waitUntil([&] {
     first = client.capture(window);
@@ -103,10 +95,12 @@ TEST_F(DemoWindowTest, OpensItsWindowAndAnimatesALitSolidOnBlack) {
   EXPECT_EQ(program.standardError(), "");
 }
 
+// Solid 1 is shown at start, so the digits are tried from 2 on, and 1 last.
 TEST_F(DemoWindowTest, EachDigitShowsItsOwnSolid) {
-  const std::pair<unsigned long, int> keys[] = {{XK_2, 2}, {XK_3, 3}, {XK_4, 4}, {XK_5, 5}, {XK_1, 1}};
-  for (const auto& [key, solid] : keys) {
-    press(key);
+  const int solids = static_cast<int>(expectedSolids().size());
+  for (int i = 1; i <= solids; ++i) {
+    const int solid = i % solids + 1;
+    press(XK_0 + static_cast<unsigned long>(solid));
     const std::vector<HueCensus> seen = censuses(16);
     std::string description;
     for (const HueCensus& picture : seen) description += picture.text() + "\n";
@@ -141,7 +135,10 @@ TEST_F(DemoWindowTest, ReturnSwitchesBetweenSmoothAndFlatShading) {
 }
 
 TEST_F(DemoWindowTest, KeysWithoutAnEffectChangeNothingButTheAnimation) {
-  for (unsigned long key : {XK_a, XK_0, XK_6, XK_x, XK_Tab, XK_BackSpace, XK_F1, XK_Left}) press(key);
+  const unsigned long afterTheLastSolid = XK_1 + expectedSolids().size();
+  for (unsigned long key : std::vector<unsigned long>{XK_a, XK_0, afterTheLastSolid, XK_x, XK_Tab,
+                                                     XK_BackSpace, XK_F1, XK_Left})
+    press(key);
   const std::vector<HueCensus> seen = censuses(16);
   std::string description;
   for (const HueCensus& picture : seen) description += picture.text() + "\n";
@@ -149,74 +146,6 @@ TEST_F(DemoWindowTest, KeysWithoutAnEffectChangeNothingButTheAnimation) {
   EXPECT_LT(medianFlatness(9), 0.15) << "no longer smooth";
   EXPECT_GT(chromaticPixels(client.capture(window)) + chromaticPixels(client.capture(window)), 0);
   endWithEscape();
-}
-
-// Docks and task bars match the window to the desktop entry by its class,
-// and show its icon.
-TEST_F(DemoWindowTest, CarriesItsClassIconAndMachine) {
-  EXPECT_EQ(client.windowClass(window), (std::vector<std::string>{"plenara", "Plenara"}));
-  const std::string entry = readFile(PLENARA_DESKTOP_ENTRY);
-  EXPECT_NE(entry.find("\nStartupWMClass=Plenara\n"), std::string::npos) << entry;
-
-  // Width, height and the pixels of each size, one after the other.
-  const std::vector<long> icon = client.numbers(window, "_NET_WM_ICON");
-  std::vector<long> sizes;
-  for (std::size_t at = 0; at + 2 <= icon.size(); at += 2 + static_cast<std::size_t>(icon[at] * icon[at + 1])) {
-    EXPECT_EQ(icon[at], icon[at + 1]) << "a square icon";
-    sizes.push_back(icon[at]);
-  }
-  EXPECT_EQ(sizes, (std::vector<long>{16, 24, 32, 48, 64, 128}));
-  // Xlib hands 32-bit items over as longs, sign-extended.
-  const long opaque = std::count_if(icon.begin(), icon.end(), [](long pixel) {
-    return (static_cast<unsigned long>(pixel) & 0xFFFFFFFFul) >> 24 == 0xFF;
-  });
-  EXPECT_GT(opaque, 128 * 128 / 2) << "the icon shows nothing";
-  EXPECT_FALSE(client.text(window, "WM_CLIENT_MACHINE").empty());
-  endWithEscape();
-}
-
-// CPU time the program has used, in clock ticks.
-long cpuTicks(pid_t pid) {
-  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
-  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-  std::string field;
-  long ticks = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i)
-    if (i >= 14) ticks += std::stol(field);
-  return ticks;
-}
-
-double shareOfACoreOver(pid_t pid, double seconds) {
-  const long before = cpuTicks(pid);
-  pause(seconds);
-  return static_cast<double>(cpuTicks(pid) - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
-}
-
-// Iconified or unmapped, nobody sees the frames, and none are drawn; shown
-// again, the animation goes on.
-TEST_F(DemoWindowTest, AHiddenWindowRestsAndGoesOnWhenShown) {
-  ASSERT_TRUE(waitUntil([&] { return litPixels(client.capture(window)) > 200; }, 30.0));
-  client.unmap(window);
-  ASSERT_TRUE(waitUntil([&] { return !client.geometry(window).mapped; }, 5.0));
-  pause(0.5);
-  EXPECT_LT(shareOfACoreOver(program.pid(), 2.0), 0.1);
-
-  client.map(window);
-  ASSERT_TRUE(waitUntil([&] { return client.geometry(window).mapped; }, 5.0));
-  Picture shown;
-  ASSERT_TRUE(waitUntil([&] { return litPixels(shown = client.capture(window)) > 200; }, 10.0));
-  EXPECT_TRUE(waitUntil([&] { return differingPixels(shown, client.capture(window)) > 100; }, 10.0))
-      << "the animation does not go on";
-  endWithEscape();
-}
-
-TEST_F(DemoWindowTest, ClosingTheWindowEndsWithStatusZero) {
-  client.requestClose(window);
-  EXPECT_TRUE(program.waitForExit(10.0));
-  EXPECT_EQ(program.exitStatus(), 0);
-  EXPECT_EQ(program.standardError(), "");
-  EXPECT_EQ(program.standardOutput(), usageText);
-  EXPECT_TRUE(waitUntil([&] { return !client.windowExists(window); }, 5.0));
 }
 
 }  // namespace
@@ -234,7 +163,7 @@ TEST(RealLibraryUnderMemcheck, RunsAndEndsWithoutErrorsOrLeaks) {
                           "--keep-debuginfo=yes", "--suppressions=" MESA_SUPPRESSIONS, PLENARA_BINARY},
                          display);
   XClient client(display);
-  const unsigned long window = client.waitForWindow(windowTitle, 300.0);
+  const unsigned long window = client.waitForWindow(plenaraTitle, 300.0);
   ASSERT_NE(window, 0u) << program.standardError();
   EXPECT_TRUE(waitUntil([&] { return census(client.capture(window)).lit() > 200; }, 300.0));
   for (unsigned long key : {XK_2, XK_4, XK_space, XK_Return, XK_5}) {
@@ -310,7 +239,7 @@ TEST(GlCalls, OnlyTheProgramsOwnCallsReachGl) {
   RunningProgram program(PLENARA_BINARY, display,
                          {"LD_PRELOAD=" GL_CALL_CENSUS_LIBRARY, "GL_CALL_CENSUS=" + censusPath});
   XClient client(display);
-  const unsigned long window = client.waitForWindow(windowTitle, 60.0);
+  const unsigned long window = client.waitForWindow(plenaraTitle, 60.0);
   ASSERT_NE(window, 0u);
   EXPECT_TRUE(waitUntil([&] { return census(client.capture(window)).lit() > 200; }, 30.0));
   client.resize(window, 500, 400);

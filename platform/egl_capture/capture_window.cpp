@@ -1,10 +1,8 @@
-// The capture library's window operations: an EGL context on Mesa's
-// surfaceless platform with an off-screen surface of the window's size, and
-// a GLUT loop that runs the script frame by frame instead of waiting for
-// events or a clock.
+// The capture backend's window operations: an EGL context on Mesa's
+// surfaceless platform with an off-screen surface of the script's size, and
+// the scripted GLUT loop.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <GL/freeglut_std.h>
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -12,33 +10,38 @@
 #include <new>
 #include <vector>
 
-#include "platform/egl_capture/capture_library.h"
+#include "platform/egl_capture/egl_capture.h"
 #include "platform/tinygl/nearest_int.h"
+#include "platform/tinygl/window_failure.h"
 
 namespace {
 
-const char* openSurfaceless(GlContextState& s) {
+std::string openSurfaceless(GlContextState& s) {
   const auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
       eglGetProcAddress("eglGetPlatformDisplayEXT"));
-  if (getPlatformDisplay == nullptr) return "EGL cannot choose a platform";
+  if (getPlatformDisplay == nullptr)
+    return windowFailureText(WindowFailure::noOpenGl, "EGL cannot choose a platform");
   s.display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
   if (s.display == EGL_NO_DISPLAY || !eglInitialize(s.display, nullptr, nullptr))
-    return "EGL has no surfaceless platform (Mesa's EGL is needed)";
+    return windowFailureText(WindowFailure::noDisplay,
+                             "EGL has no surfaceless platform (Mesa's EGL is needed)");
   const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
                                EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
-                               EGL_DEPTH_SIZE, (s.displayMode & GLUT_DEPTH) ? 24 : 0, EGL_NONE};
+                               EGL_DEPTH_SIZE, (s.displayMode & tinyglModeDepth) ? 24 : 0, EGL_NONE};
   EGLConfig config;
   EGLint count = 0;
   if (!eglChooseConfig(s.display, attributes, &config, 1, &count) || count == 0)
-    return "EGL offers no configuration with the buffers the program needs";
-  if (!eglBindAPI(EGL_OPENGL_API)) return "EGL has no OpenGL";
+    return windowFailureText(WindowFailure::noVisual,
+                             "EGL offers no configuration with the buffers the program needs");
+  if (!eglBindAPI(EGL_OPENGL_API)) return windowFailureText(WindowFailure::noOpenGl, "EGL has no OpenGL");
   const EGLint size[] = {EGL_WIDTH, s.script.width, EGL_HEIGHT, s.script.height, EGL_NONE};
   s.surface = eglCreatePbufferSurface(s.display, config, size);
   s.context = eglCreateContext(s.display, config, EGL_NO_CONTEXT, nullptr);
   if (s.surface == EGL_NO_SURFACE || s.context == EGL_NO_CONTEXT ||
       !eglMakeCurrent(s.display, s.surface, s.surface, s.context))
-    return "EGL could not make an off-screen surface and context";
-  return nullptr;
+    return windowFailureText(WindowFailure::noContext,
+                             "EGL could not make an off-screen surface and context");
+  return {};
 }
 
 // Frame `frame` as a binary PPM, top row first.
@@ -57,20 +60,15 @@ void saveFrame(const GlContextState& s, int frame) {
   std::fclose(file);
 }
 
-void deliverKeys(const GlContextState& s, int frame) {
-  for (const CaptureScript::Key& key : s.script.keys)
-    if (key.frame == frame && s.keyboard != nullptr) s.keyboard(key.code, 0, 0);
-}
-
 }  // namespace
 
-GlContext createCaptureContext(Library*) {
+GlContext createEglCaptureContext(Library*) {
   GlContextState* s = new (std::nothrow) GlContextState;
-  if (s != nullptr) s->script = readCaptureScript(std::getenv("TINYGL_CAPTURE_SCRIPT"));
+  if (s != nullptr) s->script = readScriptedRun(std::getenv("TINYGL_CAPTURE_SCRIPT"));
   return s;
 }
 
-void destroyCaptureContext(GlContext context) {
+void destroyEglCaptureContext(GlContext context) {
   if (context->display != EGL_NO_DISPLAY) {
     eglMakeCurrent(context->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context->context != EGL_NO_CONTEXT) eglDestroyContext(context->display, context->context);
@@ -92,11 +90,17 @@ void adapted_glutInitWindowSize(GlContext, int, int) {}
 void adapted_glutInitDisplayMode(GlContext context, unsigned int mode) { context->displayMode = mode; }
 
 int adapted_glutCreateWindow(GlContext context, const char*) {
-  if (!context->windowSystemReady || context->window != 0) return 0;
-  if (const char* failure = openSurfaceless(*context)) {
-    context->failure = failure;
+  if (!context->windowSystemReady || context->window != 0) {
+    context->failure = windowFailureText(WindowFailure::notInitialised,
+                                         "glutInit was not called first, or the window exists");
     return 0;
   }
+  if (context->script.windowFails) {
+    context->failure = windowFailureText(WindowFailure::noDisplay, "the script says the window fails");
+    return 0;
+  }
+  context->failure = openSurfaceless(*context);
+  if (!context->failure.empty()) return 0;
   context->window = 1;
   return context->window;
 }
@@ -105,31 +109,23 @@ const char* adapted_tinyglWindowFailureReason(GlContext context) {
   return context->failure.empty() ? nullptr : context->failure.c_str();
 }
 
-void adapted_glutDisplayFunc(GlContext context, void (*callback)()) { context->displayCallback = callback; }
-void adapted_glutIdleFunc(GlContext context, void (*callback)()) { context->idle = callback; }
-void adapted_glutReshapeFunc(GlContext context, void (*callback)(int, int)) { context->reshape = callback; }
+void adapted_glutDisplayFunc(GlContext context, void (*callback)()) { context->callbacks.display = callback; }
+void adapted_glutIdleFunc(GlContext context, void (*callback)()) { context->callbacks.idle = callback; }
+void adapted_glutReshapeFunc(GlContext context, void (*callback)(int, int)) {
+  context->callbacks.reshape = callback;
+}
 void adapted_glutKeyboardFunc(GlContext context, void (*callback)(unsigned char, int, int)) {
-  context->keyboard = callback;
+  context->callbacks.keyboard = callback;
 }
 
-// One frame a turn: the keys due before it, the idle callback, and the
-// display callback when a redisplay was asked for.
 void adapted_glutMainLoop(GlContext context) {
-  if (context->window == 0) return;
-  if (context->reshape != nullptr) context->reshape(context->script.width, context->script.height);
-  for (int turn = 0; turn < context->script.frames; ++turn) {
-    deliverKeys(*context, turn);
-    if (context->idle != nullptr) context->idle();
-    if (context->redisplayPosted && context->displayCallback != nullptr) {
-      context->redisplayPosted = false;
-      context->displayCallback();
-    }
-  }
+  if (context->window != 0) runScriptedLoop(context->script, context->callbacks, context->turn);
 }
 
-void adapted_glutPostRedisplay(GlContext context) { context->redisplayPosted = true; }
+void adapted_glutPostRedisplay(GlContext context) { context->callbacks.redisplayPosted = true; }
 
-// The surface has one buffer; a frame is done when the program swaps.
+// The surface has one buffer; a frame is done when the program swaps. No
+// one watches, so there is no pace to keep.
 void adapted_glutSwapBuffers(GlContext context) {
   if (context->window == 0) return;
   if (context->script.captures(context->framesDrawn)) saveFrame(*context, context->framesDrawn);

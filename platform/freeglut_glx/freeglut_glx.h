@@ -1,0 +1,38 @@
+// Internals of the freeglut_glx backend: tinygl.library over the system's
+// OpenGL, freeglut and GLX.
+#pragma once
+
+#include <string>
+
+#include "platform/tinygl/frame_pace.h"
+#include "platform/tinygl/tinygl.h"
+
+struct _XDisplay;
+
+// Why nobody can see the window, so that it draws no frames.
+struct WindowRest {
+  bool hidden = false;     // unmapped or iconified
+  bool covered = false;    // fully covered by another window
+  bool offScreen = false;  // moved entirely off the screen
+
+  bool resting() const { return hidden || covered || offScreen; }
+};
+
+struct GlContextState {
+  bool windowSystemReady = false;  // freeglut initialised
+  int window = 0;                  // 0 until a window is made
+  _XDisplay* probe = nullptr;      // our own connection, until the window is made
+  std::string windowFailure;       // why no window could be made
+  void (*idle)() = nullptr;        // the program's callbacks, which the backend calls on
+  void (*reshape)(int, int) = nullptr;
+  int width = 0;                   // the window's size, as last reshaped
+  int height = 0;
+  WindowRest rest;
+  FramePace pace;
+};
+
+GlContext createFreeglutGlxContext(Library* library);
+void destroyFreeglutGlxContext(GlContext context);
+
+// The adapted operations, one per entry of TINYGL_WINDOW_OPERATIONS.
+TINYGL_DECLARE_ADAPTED_OPERATIONS

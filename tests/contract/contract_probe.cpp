@@ -1,0 +1,61 @@
+// A program on the tinygl interface for the conformance suite. It opens its
+// window the way the demo does and writes every callback it gets to
+// standard output, one line each, as it comes:
+//   reshape W H
+//   key CODE
+//   display N       (the Nth display callback, counted from 1)
+// ESC ends it with exit(0) inside the keyboard callback, as the demo does;
+// a window that cannot be made ends it with the failure's reason on
+// standard error and status 1.
+#include <cstdio>
+#include <cstdlib>
+
+#include "gl/gl.h"
+#include "plenara_identity.h"
+
+namespace {
+
+int displays = 0;
+
+void onReshape(int width, int height) {
+  std::printf("reshape %d %d\n", width, height);
+  glViewport(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+}
+
+void onKey(unsigned char key, int, int) {
+  std::printf("key %d\n", key);
+  if (key == 27) std::exit(0);
+}
+
+void onIdle() { glutPostRedisplay(); }
+
+// A frame that shows: grey, so that a picture of the window tells it drew.
+void onDisplay() {
+  std::printf("display %d\n", ++displays);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glFlush();
+  glutSwapBuffers();
+}
+
+}  // namespace
+
+int main() {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  glutInit(nullptr, nullptr);
+  glutInitWindowSize(640, 480);
+  glutInitWindowPosition(0, 0);
+  glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+  if (glutCreateWindow(plenaraTitle) == 0) {
+    const char* reason = tinyglWindowFailureReason();
+    std::fprintf(stderr, "%s\n", reason != nullptr ? reason : "no reason");
+    return 1;
+  }
+  glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+  glutReshapeFunc(onReshape);
+  glutKeyboardFunc(onKey);
+  glutIdleFunc(onIdle);
+  glutDisplayFunc(onDisplay);
+  glutMainLoop();
+  std::printf("the main loop returned\n");
+  return 0;
+}

@@ -1,0 +1,379 @@
+// The conformance suite: every backend held to the contract of
+// platform/tinygl/README.md, through the contract probe (a program that
+// writes every callback it gets) and through the real program. A backend
+// with a window is driven in a virtual X server; the capture backend, which
+// has none, by its script. A part of the contract that does not apply to a
+// backend says so and is skipped.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "harness/child_process.h"
+#include "harness/files.h"
+#include "harness/process_time.h"
+#include "harness/program_layout.h"
+#include "harness/x_session.h"
+#include "plenara_identity.h"
+#include "tests/usage_text.h"
+
+namespace {
+
+struct Backend {
+  const char* name;
+  const char* module;
+  bool hasWindow;  // false: scripted, off screen
+};
+
+void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name; }
+
+const Backend backends[] = {
+    {"freeglut_glx", FREEGLUT_GLX_LIBRARY, true},
+    {"egl_capture", EGL_CAPTURE_LIBRARY, false},
+};
+
+void pause(double seconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
+}
+
+// The probe's lines of one kind ("key", "reshape", "display"), the words
+// after the kind.
+std::vector<std::string> linesOf(const std::string& output, const std::string& kind) {
+  std::vector<std::string> found;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(kind + " ", 0) == 0) found.push_back(line.substr(kind.size() + 1));
+  return found;
+}
+
+int displaysIn(const std::string& output) { return static_cast<int>(linesOf(output, "display").size()); }
+
+// Skips the test, saying why, where the backend has no window.
+#define SKIP_WITHOUT_WINDOW(backend, part)                                                     \
+  if (!(backend).hasWindow)                                                                    \
+  GTEST_SKIP() << (part) << " does not apply to " << (backend).name << ": it has no window"
+
+class ContractTest : public testing::TestWithParam<Backend> {
+ protected:
+  void SetUp() override { folder = makeTemporaryFolder(GetParam().name); }
+
+  // A program laid out with the backend under test as its library.
+  std::string laidOut(const std::string& program) {
+    return layOutProgram(folder, program, GetParam().module);
+  }
+
+  // The probe run by a script of the capture backend to its end.
+  ProcessResult scriptedProbe(const std::string& script) {
+    ProcessOptions options;
+    options.environment = {"TINYGL_CAPTURE_SCRIPT=" + script};
+    return runProcess({laidOut(CONTRACT_PROBE)}, options);
+  }
+
+
+  std::string folder;
+};
+
+// A program running on the backend in a virtual display of its own.
+struct LiveRun {
+  explicit LiveRun(const std::string& binary, const std::vector<std::string>& environment = {})
+      : program({binary}, display, environment) {}
+
+  // The window once it shows; fails the test when it does not.
+  unsigned long window() {
+    if (found == 0) found = client.waitForWindow(plenaraTitle, 60.0);
+    return found;
+  }
+  bool drawnFrames(int count) {
+    return waitUntil([&] { return displaysIn(program.standardOutput()) >= count; }, 30.0);
+  }
+
+  VirtualDisplay display;
+  RunningProgram program;
+  XClient client{display};
+  unsigned long found = 0;
+};
+
+// The reshape comes first, with the window's size; display callbacks follow
+// the idle callback's posts, one frame each.
+TEST_P(ContractTest, ReshapesBeforeTheFirstDisplayAndDrawsWhatIsPosted) {
+  std::string output;
+  if (GetParam().hasWindow) {
+    LiveRun run(laidOut(CONTRACT_PROBE));
+    ASSERT_NE(run.window(), 0u) << run.program.standardError();
+    ASSERT_TRUE(run.drawnFrames(30)) << run.program.standardOutput();
+    run.client.pressKey(run.window(), XK_Escape);
+    ASSERT_TRUE(run.program.waitForExit(10.0));
+    EXPECT_EQ(run.program.exitStatus(), 0) << run.program.standardError();
+    output = run.program.standardOutput();
+  } else {
+    const ProcessResult result = scriptedProbe("size=640x480 frames=30 key=30:27");
+    ASSERT_EQ(result.status, 0) << result.err;
+    output = result.out;
+    EXPECT_EQ(displaysIn(output), 30) << "one frame a turn";
+  }
+  const std::size_t reshape = output.find("reshape 640 480\n");
+  ASSERT_NE(reshape, std::string::npos) << output;
+  EXPECT_LT(reshape, output.find("display 1\n")) << output;
+  EXPECT_EQ(output.rfind("key 27\n"), output.size() - 7) << "nothing after ESC: " << output;
+}
+
+struct TypedKey {
+  unsigned long keysym;
+  bool shifted;
+  int code;  // what reaches the keyboard callback; -1 for nothing
+};
+
+// Keys reach the keyboard callback as the character codes they type; keys
+// that type none do not reach it.
+TEST_P(ContractTest, GivesKeysAsTheCharacterCodesTheyType) {
+  std::vector<int> expected;
+  std::vector<std::string> got;
+  if (GetParam().hasWindow) {
+    const TypedKey keys[] = {
+        {XK_a, false, 'a'},         {XK_a, true, 'A'},        {XK_1, false, '1'},
+        {XK_5, false, '5'},         {XK_1, true, '!'},        {XK_space, false, 32},
+        {XK_Return, false, 13},     {XK_Tab, false, 9},       {XK_BackSpace, false, 8},
+        {XK_Delete, false, 127},    {XK_F1, false, -1},       {XK_Left, false, -1},
+        {XK_Shift_L, false, -1},    {XK_z, false, 'z'},       {XK_Escape, false, 27}};
+    LiveRun run(laidOut(CONTRACT_PROBE));
+    ASSERT_NE(run.window(), 0u) << run.program.standardError();
+    ASSERT_TRUE(run.drawnFrames(1));
+    for (const TypedKey& key : keys) {
+      run.client.pressKey(run.window(), key.keysym, key.shifted);
+      if (key.code >= 0) expected.push_back(key.code);
+    }
+    ASSERT_TRUE(run.program.waitForExit(10.0)) << "ESC did not end it";
+    EXPECT_EQ(run.program.exitStatus(), 0);
+    got = linesOf(run.program.standardOutput(), "key");
+  } else {
+    std::string script = "frames=300";
+    for (int code = 0; code < 256; ++code) {
+      if (code == 27) continue;
+      script += " key=" + std::to_string(code) + ":" + std::to_string(code);
+      expected.push_back(code);
+    }
+    expected.push_back(27);
+    const ProcessResult result = scriptedProbe(script + " key=299:27");
+    ASSERT_EQ(result.status, 0) << result.err;
+    got = linesOf(result.out, "key");
+  }
+  std::vector<std::string> wanted;
+  for (int code : expected) wanted.push_back(std::to_string(code));
+  EXPECT_EQ(got, wanted);
+}
+
+TEST_P(ContractTest, ReshapesToEveryNewSize) {
+  if (GetParam().hasWindow) {
+    LiveRun run(laidOut(CONTRACT_PROBE));
+    ASSERT_NE(run.window(), 0u);
+    ASSERT_TRUE(run.drawnFrames(1));
+    for (const auto& [width, height] : {std::pair{500, 400}, std::pair{1, 1}, std::pair{1200, 90}}) {
+      run.client.resize(run.window(), width, height);
+      const std::string wanted = std::to_string(width) + " " + std::to_string(height);
+      EXPECT_TRUE(waitUntil(
+          [&] {
+            const std::vector<std::string> sizes = linesOf(run.program.standardOutput(), "reshape");
+            return !sizes.empty() && sizes.back() == wanted;
+          },
+          10.0))
+          << "no reshape to " << wanted << ": " << run.program.standardOutput();
+    }
+  } else {
+    const ProcessResult result = scriptedProbe("frames=4 reshape=2:320x200 reshape=3:8x4000");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(linesOf(result.out, "reshape"), (std::vector<std::string>{"640 480", "320 200", "8 4000"}));
+  }
+}
+
+// Docks and task bars match the window to the desktop entry by its class,
+// and show its icon.
+TEST_P(ContractTest, ShowsTheRealProgramsWindowWithItsTitleClassAndIcon) {
+  SKIP_WITHOUT_WINDOW(GetParam(), "The window's identity");
+  LiveRun run(laidOut(PLENARA_BINARY));
+  const unsigned long window = run.window();
+  ASSERT_NE(window, 0u) << run.program.standardError();
+  XClient& client = run.client;
+  EXPECT_EQ(client.title(window), plenaraTitle);
+  const WindowGeometry geometry = client.geometry(window);
+  EXPECT_EQ(geometry.x, 0);
+  EXPECT_EQ(geometry.y, 0);
+  EXPECT_EQ(geometry.width, 640);
+  EXPECT_EQ(geometry.height, 480);
+  EXPECT_EQ(client.windowClass(window),
+            (std::vector<std::string>{plenaraWindowInstance, plenaraWindowClass}));
+  const std::string entry = readFile(PLENARA_DESKTOP_ENTRY);
+  EXPECT_NE(entry.find(std::string("\nStartupWMClass=") + plenaraWindowClass + "\n"), std::string::npos)
+      << entry;
+
+  // Width, height and the pixels of each size, one after the other.
+  const std::vector<long> icon = client.numbers(window, "_NET_WM_ICON");
+  std::vector<long> sizes;
+  for (std::size_t at = 0; at + 2 <= icon.size(); at += 2 + static_cast<std::size_t>(icon[at] * icon[at + 1])) {
+    EXPECT_EQ(icon[at], icon[at + 1]) << "a square icon";
+    sizes.push_back(icon[at]);
+  }
+  EXPECT_EQ(sizes, (std::vector<long>{16, 24, 32, 48, 64, 128}));
+  // Xlib hands 32-bit items over as longs, sign-extended.
+  const long opaque = std::count_if(icon.begin(), icon.end(), [](long pixel) {
+    return (static_cast<unsigned long>(pixel) & 0xFFFFFFFFul) >> 24 == 0xFF;
+  });
+  EXPECT_GT(opaque, 128 * 128 / 2) << "the icon shows nothing";
+  EXPECT_FALSE(client.text(window, "WM_CLIENT_MACHINE").empty());
+  client.pressKey(window, XK_Escape);
+  EXPECT_TRUE(run.program.waitForExit(10.0));
+}
+
+struct Sleep {
+  long long deadline;
+  long long now;
+};
+
+std::vector<Sleep> sleepsIn(const std::string& log) {
+  std::vector<Sleep> sleeps;
+  std::istringstream lines(log);
+  for (Sleep sleep; lines >> sleep.deadline >> sleep.now;) sleeps.push_back(sleep);
+  return sleeps;
+}
+
+// After a swap the backend sleeps to the next tick of a 60 Hz clock, an
+// absolute deadline never more than a tick away, the deadlines a tick apart
+// or more; vblank_mode=0 lifts the pace. Whether the frames take their
+// ticks is the machine's business: the benchmarks measure the rate.
+TEST_P(ContractTest, KeepsThePaceOfSixtyFramesASecondUnlessVblankModeIsZero) {
+  if (!GetParam().hasWindow)
+    GTEST_SKIP() << "The pace does not apply to " << GetParam().name
+                 << ": nobody watches its frames, and a script draws them as fast as it can";
+  constexpr long long tick = 1'000'000'000LL / 60;
+  const std::string probe = laidOut(CONTRACT_PROBE);
+  for (const bool lifted : {false, true}) {
+    SCOPED_TRACE(lifted ? "vblank_mode=0" : "paced");
+    const std::string log = folder + (lifted ? "/lifted.log" : "/paced.log");
+    std::vector<std::string> environment = {"LD_PRELOAD=" SLEEP_LOG_PRELOAD, "SLEEP_LOG=" + log};
+    if (lifted) environment.push_back("vblank_mode=0");
+    LiveRun run(probe, environment);
+    ASSERT_NE(run.window(), 0u) << run.program.standardError();
+    ASSERT_TRUE(run.drawnFrames(90)) << run.program.standardOutput();
+    run.client.pressKey(run.window(), XK_Escape);
+    ASSERT_TRUE(run.program.waitForExit(10.0));
+    const std::vector<Sleep> sleeps = sleepsIn(readFile(log));
+    if (lifted) {
+      EXPECT_TRUE(sleeps.empty()) << sleeps.size() << " frames were held";
+      continue;
+    }
+    ASSERT_GE(sleeps.size(), 10u) << "no frame was held";
+    for (std::size_t i = 0; i < sleeps.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_GT(sleeps[i].deadline, sleeps[i].now);
+      EXPECT_LE(sleeps[i].deadline - sleeps[i].now, tick + 1);
+      if (i > 0) {
+        EXPECT_GE(sleeps[i].deadline - sleeps[i - 1].deadline, tick);
+      }
+    }
+  }
+}
+
+struct Concealment {
+  const char* name;
+  // Hides the window, and returns what shows it again.
+  std::function<std::function<void()>(XClient&, unsigned long)> hide;
+};
+
+void PrintTo(const Concealment& concealment, std::ostream* out) { *out << concealment.name; }
+
+const Concealment concealments[] = {
+    {"unmapped",
+     [](XClient& client, unsigned long window) {
+       client.unmap(window);
+       return std::function<void()>([&client, window] { client.map(window); });
+     }},
+    {"iconified",
+     [](XClient& client, unsigned long window) {
+       client.iconify(window);
+       return std::function<void()>([&client, window] { client.restore(window); });
+     }},
+    {"covered",
+     [](XClient& client, unsigned long) {
+       const unsigned long cover = client.coverTheScreen();
+       return std::function<void()>([&client, cover] { client.destroyWindow(cover); });
+     }},
+    {"offScreen",
+     [](XClient& client, unsigned long window) {
+       client.move(window, -5000, -5000);
+       return std::function<void()>([&client, window] { client.move(window, 0, 0); });
+     }},
+};
+
+class RestTest : public testing::TestWithParam<std::tuple<Backend, Concealment>> {};
+
+// A window nobody can see draws nothing and rests; seen again, it goes on.
+TEST_P(RestTest, AWindowNobodyCanSeeDrawsNothingAndGoesOnWhenSeen) {
+  const auto& [backend, concealment] = GetParam();
+  SKIP_WITHOUT_WINDOW(backend, "The rest");
+  const std::string folder = makeTemporaryFolder("rest");
+  LiveRun run(layOutProgram(folder, CONTRACT_PROBE, backend.module));
+  const unsigned long window = run.window();
+  ASSERT_NE(window, 0u) << run.program.standardError();
+  ASSERT_TRUE(run.drawnFrames(10));
+
+  const std::function<void()> show = concealment.hide(run.client, window);
+  pause(0.5);
+  const int framesBefore = displaysIn(run.program.standardOutput());
+  EXPECT_LT(shareOfACoreOver(run.program.pid(), 1.5), 0.1) << "more than a tenth of a core while hidden";
+  EXPECT_LE(displaysIn(run.program.standardOutput()) - framesBefore, 1) << "it drew while hidden";
+
+  show();
+  const int framesWhenShown = displaysIn(run.program.standardOutput());
+  EXPECT_TRUE(run.drawnFrames(framesWhenShown + 10)) << "it does not go on";
+  run.client.pressKey(window, XK_Escape);
+  EXPECT_TRUE(run.program.waitForExit(10.0));
+  EXPECT_EQ(run.program.exitStatus(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RestTest,
+                         testing::Combine(testing::ValuesIn(backends), testing::ValuesIn(concealments)),
+                         [](const testing::TestParamInfo<std::tuple<Backend, Concealment>>& test) {
+                           return std::string(std::get<0>(test.param).name) + "_" +
+                                  std::get<1>(test.param).name;
+                         });
+
+// ESC ends the real program inside its keyboard callback, and closing the
+// window the way a window manager asks ends it too; both with status 0 and
+// nothing on standard error.
+TEST_P(ContractTest, EndsWithStatusZeroOnEscapeAndOnAClose) {
+  if (!GetParam().hasWindow) {
+    ProcessOptions options;
+    options.environment = {"TINYGL_CAPTURE_SCRIPT=frames=20 key=10:27"};
+    const ProcessResult result = runProcess({laidOut(PLENARA_BINARY)}, options);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, usageText);
+    EXPECT_EQ(result.err, "");
+    return;
+  }
+  const std::string binary = laidOut(PLENARA_BINARY);
+  for (const bool close : {false, true}) {
+    SCOPED_TRACE(close ? "closed" : "ESC");
+    LiveRun run(binary);
+    const unsigned long window = run.window();
+    ASSERT_NE(window, 0u) << run.program.standardError();
+    if (close) {
+      run.client.requestClose(window);
+    } else {
+      run.client.pressKey(window, XK_Escape);
+    }
+    ASSERT_TRUE(run.program.waitForExit(10.0));
+    EXPECT_EQ(run.program.exitStatus(), 0);
+    EXPECT_EQ(run.program.standardOutput(), usageText);
+    EXPECT_EQ(run.program.standardError(), "");
+    EXPECT_TRUE(waitUntil([&] { return !run.client.windowExists(window); }, 5.0));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ContractTest, testing::ValuesIn(backends),
+                         [](const testing::TestParamInfo<Backend>& test) { return std::string(test.param.name); });
+
+}  // namespace
