@@ -20,8 +20,8 @@
 
 #include "app/frame_loop.h"
 #include "app/keys.h"
-#include "app/lighting.h"
 #include "app/selection.h"
+#include "app/startup.h"
 #include "gl/binding.h"
 #include "platform/tinygl/do_nothing_library.h"
 #include "tests/recording/recording_library.h"
@@ -52,11 +52,12 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 double hoursAt60(long frame) { return static_cast<double>(frame) / framesPerSecond / 3600.0; }
 
+// The program's own start-up, then the reshape its main loop would give.
+// The do-nothing library makes no window; the frames go on without one.
 void startProgram(Library* library) {
   useGlLibrary(library);
-  activeSolid = 1;
-  setFixedGlState();
-  applySolidSelection();
+  openDemoWindow();
+  prepareDemo();
   onReshape(640, 480);
 }
 
