@@ -22,6 +22,7 @@
 #include "app/solid_table.h"
 #include "app/startup.h"
 #include "bench/baseline_replay.h"
+#include "bench/core_frames.h"
 #include "bench/frame_capture.h"
 #include "gl/gl.h"
 #include "harness/statistics.h"
@@ -82,17 +83,28 @@ double timeBaselineFrames(BaselineFrames* baseline, FaceSource source) {
   return framesPerRound / (seconds() - start);
 }
 
-// The four ways of drawing the same frames: the program through the binding
-// and the library, and three replays of its frames straight to GL.
-enum Variant { program, baseline, straightToGl, compiledOnce, variantCount };
-const char* const variantNames[] = {"program", "baseline", "straight", "once"};
+// The program's frames through the fixed-function core instead of the
+// library's OpenGL.
+double timeCoreFrames() {
+  useCore();
+  const double framesPerSecond = timeProgramFrames();
+  useLibrary();
+  return framesPerSecond;
+}
+
+// The five ways of drawing the same frames: the program through the binding
+// and the library, three replays of its frames straight to GL, and the
+// program through the core.
+enum Variant { program, baseline, straightToGl, compiledOnce, core, variantCount };
+const char* const variantNames[] = {"program", "baseline", "straight", "once", "core"};
 
 double timeVariant(Variant variant, BaselineFrames* frames) {
   switch (variant) {
     case program: return timeProgramFrames();
     case baseline: return timeBaselineFrames(frames, vertexBuffer);
     case straightToGl: return timeBaselineFrames(frames, listCompiledEachFrame);
-    default: return timeBaselineFrames(frames, listCompiledOnce);
+    case compiledOnce: return timeBaselineFrames(frames, listCompiledOnce);
+    default: return timeCoreFrames();
   }
 }
 
@@ -144,18 +156,21 @@ void compareWithBaseline(int solid) {
   BaselineFrames* frames = prepareFrames(solid);
   std::vector<double> framesPerSecond[variantCount];
   std::vector<double> ratios;
+  std::vector<double> coreRatios;
   for (int variant = 0; variant < variantCount; ++variant)  // warm every path up
     timeVariant(static_cast<Variant>(variant), frames);
   for (int round = 0; round < rounds; ++round) {
     for (int variant = 0; variant < variantCount; ++variant)
       framesPerSecond[variant].push_back(timeVariant(static_cast<Variant>(variant), frames));
     ratios.push_back(framesPerSecond[program].back() / framesPerSecond[baseline].back());
+    coreRatios.push_back(framesPerSecond[core].back() / framesPerSecond[program].back());
   }
   releaseBaseline(frames);
-  std::printf("| %s | %.0f | %.0f | %.3f | %.0f | %.0f | %.1f %% |\n", solidName(solid).c_str(),
-              median(framesPerSecond[program]), median(framesPerSecond[baseline]), median(ratios),
-              median(framesPerSecond[straightToGl]), median(framesPerSecond[compiledOnce]),
-              100 * shareOfFramesInListCompile());
+  std::printf("| %s | %.0f | %.0f | %.3f | %.0f | %.0f | %.1f %% | %.0f | %.3f | %.3f |\n",
+              solidName(solid).c_str(), median(framesPerSecond[program]), median(framesPerSecond[baseline]),
+              median(ratios), median(framesPerSecond[straightToGl]), median(framesPerSecond[compiledOnce]),
+              100 * shareOfFramesInListCompile(), median(framesPerSecond[core]), median(coreRatios),
+              median(framesPerSecond[core]) / median(framesPerSecond[baseline]));
 }
 
 // Draws one variant's frames for a while and nothing else, for a profiler
@@ -196,6 +211,7 @@ int main(int argc, char** argv) {
   // the library's pace of 60 frames a second as it lifts the refresh wait.
   setenv("vblank_mode", "0", 1);
   if (!openWindow()) return std::fprintf(stderr, "no window\n"), 1;
+  if (!startCore()) return 1;
   std::printf("GL renderer: %s\n", glRendererName().c_str());
 
   if (argc > 1 && std::strcmp(argv[1], "--memory") == 0) {
@@ -206,13 +222,15 @@ int main(int argc, char** argv) {
     std::printf("median of %d rounds of %d frames each, alternating\n\n", rounds, framesPerRound);
     std::printf("| solid | program frames/s | baseline frames/s | program / baseline | "
                 "the program's calls straight to GL, frames/s | lists compiled once, frames/s | "
-                "share of the program's frame in glNewList … glEndList |\n");
-    std::printf("|---|---|---|---|---|---|---|\n");
+                "share of the program's frame in glNewList … glEndList | "
+                "the core's frames/s | core / program | core / baseline |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     const int only = argc > 2 && std::strcmp(argv[1], "--solid") == 0 ? std::atoi(argv[2]) : 0;
     for (int solid = 1; solid <= solidCount; ++solid)
       if (only == 0 || solid == only) compareWithBaseline(solid);
   }
   // The window and the library go before the virtual display does.
+  stopCore();
   closeGlLibrary();
   return 0;
 }

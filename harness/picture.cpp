@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 bool isLit(std::uint32_t pixel) {
   return std::max({pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF}) >= 8;
@@ -60,5 +61,25 @@ Picture Picture::loadPng(const std::string& path) {
   for (std::size_t i = 0; i < picture.pixels.size(); ++i)
     picture.pixels[i] = static_cast<std::uint32_t>(bytes[3 * i]) << 16 |
                         static_cast<std::uint32_t>(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
+  return picture;
+}
+
+Picture Picture::loadPpm(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::string magic;
+  int width = 0;
+  int height = 0;
+  int maximum = 0;
+  file >> magic >> width >> height >> maximum;
+  file.get();
+  Picture picture;
+  if (magic != "P6" || maximum != 255 || width <= 0 || height <= 0) return picture;
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+  if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+    return picture;
+  picture.width = width;
+  picture.height = height;
+  for (std::size_t i = 0; i < bytes.size(); i += 3)
+    picture.pixels.push_back(std::uint32_t{bytes[i]} << 16 | std::uint32_t{bytes[i + 1]} << 8 | bytes[i + 2]);
   return picture;
 }

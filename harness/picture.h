@@ -15,8 +15,10 @@ struct Picture {
                   static_cast<std::size_t>(x)];
   }
   bool savePng(const std::string& path) const;
-  // The picture in a PNG file; empty (0 × 0) when it cannot be read.
+  // The picture in a PNG file, or in a binary PPM (P6, 8 bits) as the
+  // capture backends save their frames; empty (0 × 0) when it cannot be read.
   static Picture loadPng(const std::string& path);
+  static Picture loadPpm(const std::string& path);
 };
 
 // A pixel the solid lit: the background is black, and a face in the dark

@@ -60,26 +60,6 @@ int fail(const std::string& what) {
   return 1;
 }
 
-Picture loadPpm(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::string magic;
-  int width = 0;
-  int height = 0;
-  int maximum = 0;
-  file >> magic >> width >> height >> maximum;
-  file.get();
-  Picture picture;
-  if (magic != "P6" || maximum != 255 || width <= 0 || height <= 0) return picture;
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-  if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-    return picture;
-  picture.width = width;
-  picture.height = height;
-  for (std::size_t i = 0; i < bytes.size(); i += 3)
-    picture.pixels.push_back(std::uint32_t{bytes[i]} << 16 | std::uint32_t{bytes[i + 1]} << 8 | bytes[i + 2]);
-  return picture;
-}
-
 // The program and the capture library laid out as the program looks for
 // its library.
 std::string programFolder(const std::string& program, const std::string& captureLibrary) {
@@ -107,7 +87,7 @@ std::vector<Picture> captureFrames(const std::string& folder, const Showcase& sh
   for (int frame = firstFrame; frame <= lastFrame; frame += frameStep) {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%06d.ppm", frame);
-    pictures.push_back(loadPpm(frames + name));
+    pictures.push_back(Picture::loadPpm(frames + name));
     if (pictures.back().pixels.empty()) return {};
   }
   fs::remove_all(frames);

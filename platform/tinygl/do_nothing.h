@@ -17,3 +17,4 @@ struct DoNothing<Result (*)(GlContext, Parameters...)> {
 #define TINYGL_DO_NOTHING_ENTRY(result, name, parameters, arguments) \
   &DoNothing<decltype(TinyglFunctions::name)>::call,
 #define TINYGL_DO_NOTHING_OPERATIONS TINYGL_OPERATIONS(TINYGL_DO_NOTHING_ENTRY)
+#define TINYGL_DO_NOTHING_WINDOW_OPERATIONS TINYGL_WINDOW_OPERATIONS(TINYGL_DO_NOTHING_ENTRY)

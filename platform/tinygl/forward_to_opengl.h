@@ -14,7 +14,3 @@ TINYGL_GL_OPERATIONS(TINYGL_FORWARD)
 // The forwarders as the GL part of a TinyglFunctions initialiser.
 #define TINYGL_FORWARDED_ENTRY(result, name, parameters, arguments) &forward_##name,
 #define TINYGL_FORWARDED_OPERATIONS TINYGL_GL_OPERATIONS(TINYGL_FORWARDED_ENTRY)
-
-// The module's own window operations, adapted_NAME each, as the rest.
-#define TINYGL_ADAPTED_ENTRY(result, name, parameters, arguments) &adapted_##name,
-#define TINYGL_ADAPTED_OPERATIONS TINYGL_WINDOW_OPERATIONS(TINYGL_ADAPTED_ENTRY)

@@ -102,6 +102,9 @@ inline constexpr unsigned int tinyglModeDepth = 16;
 #define TINYGL_DECLARE_ADAPTED(result, name, parameters, arguments) \
   result adapted_##name TINYGL_WITH_CONTEXT parameters;
 #define TINYGL_DECLARE_ADAPTED_OPERATIONS TINYGL_WINDOW_OPERATIONS(TINYGL_DECLARE_ADAPTED)
+// ...and these are they as the window part of a TinyglFunctions initialiser.
+#define TINYGL_ADAPTED_ENTRY(result, name, parameters, arguments) &adapted_##name,
+#define TINYGL_ADAPTED_OPERATIONS TINYGL_WINDOW_OPERATIONS(TINYGL_ADAPTED_ENTRY)
 
 struct TinyglFunctions {
   GlContext (*createGlContext)(Library* library);

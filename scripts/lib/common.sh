@@ -10,7 +10,7 @@ cd "$PLENARA_ROOT"
 
 # Debian packages, by what they are for.
 # Building the program, its GL library and the preview:
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config freeglut3-dev libgl-dev libegl-dev libx11-dev
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config freeglut3-dev libgl-dev libegl-dev libgles-dev libx11-dev
                 libxrandr-dev libxtst-dev libpng-dev libwebp-dev)
 # Running the demo: Mesa's OpenGL drivers, and xdpyinfo to see whether there
 # is a display:

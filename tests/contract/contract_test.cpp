@@ -35,6 +35,7 @@ void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name; 
 const Backend backends[] = {
     {"freeglut_glx", FREEGLUT_GLX_LIBRARY, true},
     {"egl_capture", EGL_CAPTURE_LIBRARY, false},
+    {"egl_es3", EGL_ES3_LIBRARY, false},
 };
 
 void pause(double seconds) {

@@ -98,15 +98,17 @@ TEST(FreeglutGlxFailure, WithoutADisplayNamesWhatItLookedFor) {
   }
 }
 
-// The capture backend has no display to miss; a script that says the
-// window fails takes its failure path.
-TEST(EglCaptureFailure, AScriptedFailureEndsWithStatusOneAndOneLineOfItsKind) {
-  const std::string folder = makeTemporaryFolder("capturefail");
-  ProcessOptions options;
-  options.environment = {"TINYGL_CAPTURE_SCRIPT=window=fail"};
-  const ProcessResult result =
-      runProcess({layOutProgram(folder, PLENARA_BINARY, EGL_CAPTURE_LIBRARY)}, options);
-  expectOneLineOfKind(result.status, result.err, "no display");
+// The off-screen backends have no display to miss; a script that says the
+// window fails takes their failure path.
+TEST(OffscreenFailure, AScriptedFailureEndsWithStatusOneAndOneLineOfItsKind) {
+  for (const char* module : {EGL_CAPTURE_LIBRARY, EGL_ES3_LIBRARY}) {
+    SCOPED_TRACE(module);
+    const std::string folder = makeTemporaryFolder("offscreenfail");
+    ProcessOptions options;
+    options.environment = {"TINYGL_CAPTURE_SCRIPT=window=fail"};
+    const ProcessResult result = runProcess({layOutProgram(folder, PLENARA_BINARY, module)}, options);
+    expectOneLineOfKind(result.status, result.err, "no display");
+  }
 }
 
 }  // namespace
