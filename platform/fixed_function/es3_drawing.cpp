@@ -30,20 +30,30 @@ struct ProgramKey {
   unsigned positional;      // bit i: light i is at a point, not at infinity
   unsigned frontSpecular;   // bit i: light i's specular light on the front is not black
   unsigned backSpecular;
+  // Where the vertices' normals and colours come from: each its own way
+  // (the flags say), all from the mesh, or all the current one.
+  enum Source { eachVertex, mesh, current };
+  Source normals;
+  Source colours;
 
   std::uint64_t value() const {
     return std::uint64_t{flat} | std::uint64_t{lighting} << 1 | std::uint64_t{twoSided} << 2 |
            std::uint64_t{normalize} << 3 | std::uint64_t{frontShiny} << 4 | std::uint64_t{backShiny} << 5 |
            std::uint64_t(lightCount) << 6 | std::uint64_t{positional} << 10 | std::uint64_t{frontSpecular} << 18 |
-           std::uint64_t{backSpecular} << 26;
+           std::uint64_t{backSpecular} << 26 | std::uint64_t(normals) << 34 | std::uint64_t(colours) << 36;
   }
 };
 
 bool isBlack(const float colour[4]) { return colour[0] == 0.0f && colour[1] == 0.0f && colour[2] == 0.0f; }
 
-ProgramKey keyOf(const DrawState& s) {
+struct Mesh;
+ProgramKey::Source normalsOf(const Mesh& mesh);
+ProgramKey::Source coloursOf(const Mesh& mesh);
+
+ProgramKey keyOf(const DrawState& s, const Mesh& mesh) {
   ProgramKey key = {s.flat, s.lighting, s.lighting && s.twoSided, s.normalize, s.frontShininess != 0.0f,
-                    s.backShininess != 0.0f, s.lighting ? s.lightCount : 0, 0, 0, 0};
+                    s.backShininess != 0.0f, s.lighting ? s.lightCount : 0, 0, 0, 0, normalsOf(mesh),
+                    coloursOf(mesh)};
   for (int i = 0; i < key.lightCount; ++i) {
     if (s.lightPositions[i][3] != 0.0f) key.positional |= 1u << i;
     if (!isBlack(s.front.specular[i])) key.frontSpecular |= 1u << i;
@@ -126,8 +136,10 @@ std::string vertexShader(const ProgramKey& key) {
                      vertexDeclarations + colourOutputs(key, "out") +
                      "\nvoid main() {\n"
                      "  gl_Position = modelviewProjection * vec4(position, 1.0);\n";
-  if (!key.lighting) return code + "  frontColour = fromCurrent.y > 0.5 ? currentColour : colour;\n}\n";
-  code += "  vec3 n = normals * (fromCurrent.x > 0.5 ? currentNormal : normal);\n";
+  const char* const colourFrom[] = {"fromCurrent.y > 0.5 ? currentColour : colour", "colour", "currentColour"};
+  const char* const normalFrom[] = {"fromCurrent.x > 0.5 ? currentNormal : normal", "normal", "currentNormal"};
+  if (!key.lighting) return code + "  frontColour = " + colourFrom[key.colours] + ";\n}\n";
+  code += std::string("  vec3 n = normals * (") + normalFrom[key.normals] + ");\n";
   if (key.normalize) code += "  n = normalize(n);\n";
   if (key.positional != 0) code += "  vec3 eye = (modelview * vec4(position, 1.0)).xyz;\n";
   code += "  vec3 front = frontScene.rgb;\n";
@@ -166,7 +178,20 @@ struct Mesh {
   bool flags = true;
   float constantFlags[2] = {};
   GLenum indexType = GL_UNSIGNED_INT;  // 16 bits where the vertices are few enough
+  // The highest vertex index: a ranged draw spares the GL a search of the
+  // indices for it.
+  GLuint lastVertex = 0;
 };
+
+ProgramKey::Source normalsOf(const Mesh& mesh) {
+  if (mesh.flags) return ProgramKey::eachVertex;
+  return mesh.constantFlags[0] != 0.0f ? ProgramKey::current : ProgramKey::mesh;
+}
+
+ProgramKey::Source coloursOf(const Mesh& mesh) {
+  if (mesh.flags) return ProgramKey::eachVertex;
+  return mesh.constantFlags[1] != 0.0f ? ProgramKey::current : ProgramKey::mesh;
+}
 
 // One context per process: its programs, and the mesh that immediate
 // primitives stream through. Made by startEs3Drawing and freed by
@@ -310,6 +335,7 @@ void fill(Mesh& mesh, const CoreVertex* vertices, std::size_t vertexCount, const
   glBindVertexArray(mesh.vertexArray);
   fillVertices(mesh, vertices, vertexCount, usage);
   mesh.indexType = vertexCount <= 0xFFFF ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  mesh.lastVertex = vertexCount > 0 ? static_cast<GLuint>(vertexCount - 1) : 0;
   if (mesh.indexType == GL_UNSIGNED_SHORT) {
     const std::vector<std::uint16_t> shortIndices(indices, indices + indexCount);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(std::uint16_t)),
@@ -354,8 +380,8 @@ void setLighting(Program& p, const DrawState& s) {
   }
 }
 
-bool use(const DrawState& s) {
-  Program* p = programFor(keyOf(s));
+bool use(const DrawState& s, const Mesh& mesh) {
+  Program* p = programFor(keyOf(s, mesh));
   if (p == nullptr) return false;
   if (es3State->inUse != p) glUseProgram(p->name);
   es3State->inUse = p;
@@ -415,20 +441,21 @@ void bind(const Mesh& mesh) {
 }
 
 void draw(void* handle, std::uint32_t firstIndex, std::uint32_t indexCount, const DrawState& state) {
-  if (!use(state)) return;
   const Mesh& mesh = *static_cast<Mesh*>(handle);
+  if (!use(state, mesh)) return;
   bind(mesh);
   const std::size_t indexSize = mesh.indexType == GL_UNSIGNED_SHORT ? sizeof(std::uint16_t) : sizeof(std::uint32_t);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), mesh.indexType,
+  glDrawRangeElements(GL_TRIANGLES, 0, mesh.lastVertex, static_cast<GLsizei>(indexCount), mesh.indexType,
                  reinterpret_cast<const void*>(std::size_t{firstIndex} * indexSize));
 }
 
 void drawOnce(const CoreVertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
               std::size_t indexCount, const DrawState& state) {
   fill(es3State->streamed, vertices, vertexCount, indices, indexCount, GL_STREAM_DRAW);
-  if (!use(state)) return;
+  if (!use(state, es3State->streamed)) return;
   bind(es3State->streamed);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), es3State->streamed.indexType, nullptr);
+  glDrawRangeElements(GL_TRIANGLES, 0, es3State->streamed.lastVertex, static_cast<GLsizei>(indexCount),
+                      es3State->streamed.indexType, nullptr);
 }
 
 void clear(GLbitfield mask, const float colour[4], double depth) {
