@@ -136,8 +136,9 @@ class LightingTest : public testing::TestWithParam<LightingCase> {
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display, context);
     eglDestroySurface(display, surface);
-    eglTerminate(display);
-    eglReleaseThread();
+    // The display stays initialised: terminating it unloads Mesa's driver,
+    // and the leak checker of the sanitizer build then finds the little
+    // the driver never frees, with no name to tell it by.
   }
 
   void setSide(GLenum face, const Side& side) {
