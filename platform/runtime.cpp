@@ -12,10 +12,10 @@
 // Section bounds provided by the linker; weak so that a program without
 // hooks of one kind still links.
 extern "C" {
-extern const StartupHookEntry __start_plenara_startup_hooks[] [[gnu::weak]];
-extern const StartupHookEntry __stop_plenara_startup_hooks[] [[gnu::weak]];
-extern const ExitHookEntry __start_plenara_exit_hooks[] [[gnu::weak]];
-extern const ExitHookEntry __stop_plenara_exit_hooks[] [[gnu::weak]];
+[[gnu::weak]] extern const StartupHookEntry __start_plenara_startup_hooks[];
+[[gnu::weak]] extern const StartupHookEntry __stop_plenara_startup_hooks[];
+[[gnu::weak]] extern const ExitHookEntry __start_plenara_exit_hooks[];
+[[gnu::weak]] extern const ExitHookEntry __stop_plenara_exit_hooks[];
 }
 
 namespace {

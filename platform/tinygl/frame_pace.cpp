@@ -55,3 +55,24 @@ void holdToPace(FramePace& pace) {
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
   }
 }
+
+bool frameIsDue(FramePace& pace, std::int64_t now) {
+  if (pace.lastCallback != 0) pace.callbackInterval = now - pace.lastCallback;
+  pace.lastCallback = now;
+  if (pace.lifted) return true;
+  if (!pace.started) {
+    pace.started = true;
+    pace.anchor = now;
+    pace.ticks = 0;
+    return true;
+  }
+  const std::int64_t next = tick(pace, pace.ticks + 1);
+  if (now < next - pace.callbackInterval / 2) return false;
+  if (now >= tick(pace, pace.ticks + 2)) {
+    pace.anchor = now;
+    pace.ticks = 0;
+  } else {
+    ++pace.ticks;
+  }
+  return true;
+}

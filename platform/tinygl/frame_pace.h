@@ -18,6 +18,8 @@ struct FramePace {
   bool started = false;         // a frame has been shown
   std::int64_t anchor = 0;      // when the clock last started, in nanoseconds
   std::int64_t ticks = 0;       // ticks since then
+  std::int64_t lastCallback = 0;      // frameIsDue's: the display's last callback
+  std::int64_t callbackInterval = 0;  // and the time since the one before
 };
 
 inline constexpr std::int64_t nanosecondsPerSecond = 1'000'000'000;
@@ -34,3 +36,12 @@ std::int64_t nextDeadline(FramePace& pace, std::int64_t now);
 
 // Reads CLOCK_MONOTONIC and sleeps to the next deadline, if any.
 void holdToPace(FramePace& pace);
+
+// For a backend whose frames come at the display's own callbacks, which it
+// cannot hold (a browser's requestAnimationFrame): whether the callback at
+// `now` is to draw. Each frame takes the next tick of the 60 Hz clock, and
+// a callback is in time for a tick from half a callback before it; so a
+// 60 Hz display draws at every callback, a 120 Hz one at every second, a
+// 144 Hz one at two in five, and none more often than 60 a second. A frame
+// a whole tick late starts the clock again.
+bool frameIsDue(FramePace& pace, std::int64_t now);

@@ -90,3 +90,33 @@ TEST(FramePace, MesasVblankModeZeroLiftsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Displays of every refresh rate call back at their rate; the frames they
+// draw keep to 60 a second, and a 60 Hz display draws at every callback.
+TEST(FramePace, DisplayCallbacksDrawNoMoreThanSixtyFramesASecond) {
+  struct Display {
+    double hertz;
+    int framesIn10Seconds;  // at the least; never above 601
+  };
+  for (const Display& display : {Display{60, 599}, Display{75, 599}, Display{120, 599}, Display{144, 599},
+                                 Display{240, 599}, Display{59.94, 598}, Display{30, 299}}) {
+    SCOPED_TRACE(display.hertz);
+    FramePace pace;
+    int frames = 0;
+    for (int i = 0; i < static_cast<int>(10 * display.hertz); ++i)
+      frames += frameIsDue(pace, start + static_cast<std::int64_t>(i * 1e9 / display.hertz));
+    EXPECT_LE(frames, 601);
+    EXPECT_GE(frames, display.framesIn10Seconds);
+  }
+}
+
+TEST(FramePace, AtSixtyHertzEveryCallbackDrawsEvenWithJitter) {
+  FramePace pace;
+  const std::int64_t jitter[] = {0, 400'000, -300'000, 900'000, -800'000, 100'000};
+  for (int i = 0; i < 600; ++i)
+    ASSERT_TRUE(frameIsDue(pace, tickAfter(start, i) + jitter[i % 6])) << "callback " << i;
+}
+
+}  // namespace
