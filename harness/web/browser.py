@@ -1,0 +1,112 @@
+"""A page in a real browser, for the tests and the benchmarks: Debian's
+Chromium, headless, with WebGL 2 through SwiftShader, driven by
+chromedriver through selenium; the page's folder served on 127.0.0.1 at a
+free port. Everything the
+browser writes goes into a folder of its own, removed at the end."""
+import base64
+import functools
+import http.server
+import os
+import shutil
+import tempfile
+import threading
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+import png_pixels
+
+CHROMIUM = shutil.which("chromium") or "/usr/bin/chromium"
+CHROMEDRIVER = shutil.which("chromedriver") or "/usr/bin/chromedriver"
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *arguments):
+        pass
+
+
+class Page:
+    """The page at `site`, served and open in a browser window of
+    `width` x `height`. `fast_callbacks`: the browser calls the page's
+    animation frames as fast as it can, not at the display's 60 Hz;
+    `browser_arguments` go to Chromium's command line."""
+
+    def __init__(self, site, width=1100, height=700, fast_callbacks=False, browser_arguments=()):
+        self.folder = tempfile.mkdtemp(prefix="plenara-browser-")
+        handler = functools.partial(QuietHandler, directory=site)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.base = "http://127.0.0.1:%d/" % self.server.server_address[1]
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        arguments = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+                     "--no-first-run", "--disable-background-networking", "--disable-component-update",
+                     "--disable-sync", "--disable-extensions", "--window-size=%d,%d" % (width, height),
+                     "--user-data-dir=" + os.path.join(self.folder, "profile")]
+        if fast_callbacks:
+            arguments += ["--disable-gpu-vsync", "--disable-frame-rate-limit"]
+        arguments += browser_arguments
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            arguments.append("--no-sandbox")  # Chromium will not start as root with its sandbox
+        for argument in arguments:
+            options.add_argument(argument)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        environment = dict(os.environ, TMPDIR=self.folder, HOME=self.folder)
+        service = Service(CHROMEDRIVER, env=environment, log_path=os.devnull)
+        self.driver = webdriver.Chrome(service=service, options=options)
+
+    def close(self):
+        try:
+            self.driver.quit()
+        finally:
+            self.server.shutdown()
+            self.server.server_close()
+            shutil.rmtree(self.folder, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.close()
+
+    def load(self, query="", page="index.html"):
+        self.driver.get(self.base + page + query)
+
+    def run(self, script):
+        return self.driver.execute_script(script)
+
+    def wait_for(self, condition, seconds=30.0, step=0.05):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            value = condition()
+            if value:
+                return value
+            time.sleep(step)
+        return condition()
+
+    def frames_drawn(self):
+        return self.run("return typeof Module._plenaraFramesDrawn === 'function' ? "
+                        "Module._plenaraFramesDrawn() : -1")
+
+    def ended(self):
+        """The program's exit status, or None while it runs."""
+        status = self.run("return document.body.dataset.ended")
+        return None if status is None else int(status)
+
+    def console(self):
+        return self.driver.get_log("browser")
+
+    def canvas_picture(self):
+        canvas = self.driver.find_element("id", "canvas")
+        return png_pixels.read_png(base64.b64decode(canvas.screenshot_as_base64))
+
+    def canvas_size(self):
+        return self.run("const c = document.getElementById('canvas'); return [c.width, c.height, "
+                        "c.clientWidth, c.clientHeight, window.devicePixelRatio];")
+
+    def kept_frames(self):
+        """The frames a scripted run kept, by number."""
+        kept = self.run("return Module.keptFrames || {};")
+        return {int(frame): png_pixels.from_rgb(value["width"], value["height"], base64.b64decode(value["rgb"]))
+                for frame, value in kept.items()}
