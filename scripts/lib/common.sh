@@ -22,6 +22,9 @@ TEST_PACKAGES=(libgtest-dev python3 xvfb xauth weston xwayland valgrind desktop-
 PACKAGE_PACKAGES=(debhelper dpkg-dev lintian)
 # The benchmarks:
 BENCH_PACKAGES=(libbenchmark-dev linux-perf)
+# The web page, and its tests in a headless browser:
+WEB_PACKAGES=(emscripten)
+WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium)
 
 say() { printf 'plenara: %s\n' "$*"; }
 
@@ -53,9 +56,16 @@ ensure_packages() {
     return 0
   fi
   say "installing Debian packages: ${missing[*]}"
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
+  # Another apt (an unattended upgrade, say) may hold the lock: wait for it.
+  local wait=(-o DPkg::Lock::Timeout=600)
+  if ! as_root env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" update -qq; then
+    say "apt-get update failed; trying to install from the package lists there are"
+  fi
+  if ! as_root env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -qq \
+      --no-install-recommends "${missing[@]}" >/dev/null; then
+    say "could not install: ${missing[*]} (see apt-get's words above)"
+    return 1
+  fi
   say "installed: ${missing[*]}"
 }
 
@@ -91,6 +101,19 @@ secure_project_folders() {
     fi
     folder="$(dirname "$folder")"
   done
+}
+
+# emcc runs its JavaScript parts with Debian's nodejs, which does not look
+# in Debian's folder of Node modules (where acorn is) unless told.
+export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+
+# Configures the web build in build-web/ and builds the page: the folder
+# build-web/site/, which any static web server can publish.
+build_web() {
+  secure_project_folders
+  say "building the web page in $PLENARA_ROOT/build-web"
+  cmake --preset web >/dev/null
+  cmake --build --preset web
 }
 
 # Configures the release build in build/ and builds the targets given, or
