@@ -9,6 +9,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -69,9 +70,8 @@ uniform mat3 normals;
 uniform vec4 lightPositions[LIGHTS];
 uniform vec3 lightDirections[LIGHTS];
 uniform vec3 halfVectors[LIGHTS];
-uniform vec4 frontDiffuse[LIGHTS];
+uniform vec4 diffuse[2 * LIGHTS];  // the front's, then the back's
 uniform vec4 frontSpecular[LIGHTS];
-uniform vec4 backDiffuse[LIGHTS];
 uniform vec4 backSpecular[LIGHTS];
 uniform vec4 frontScene;
 uniform vec4 backScene;
@@ -95,6 +95,8 @@ layout(location = 3) in vec2 fromCurrent;
 // round, so its dot products are the front's negated.
 std::string lightTerms(const ProgramKey& key, int i) {
   const std::string at = "[" + std::to_string(i) + "]";
+  const std::string frontDiffuse = "diffuse" + at;
+  const std::string backDiffuse = "diffuse[LIGHTS + " + std::to_string(i) + "]";
   std::string code = "  {\n";
   if ((key.positional >> i & 1) != 0) {
     code += "    vec3 toLight = normalize(lightPositions" + at + ".xyz / lightPositions" + at + ".w - eye);\n"
@@ -105,18 +107,17 @@ std::string lightTerms(const ProgramKey& key, int i) {
     if (((key.frontSpecular | key.backSpecular) >> i & 1) != 0)
       code += "    float nDotH = dot(n, halfVectors" + at + ");\n";
   }
-  const auto side = [&](const char* name, const char* sign, const char* comparison, bool shiny,
-                        unsigned specular) {
-    std::string s = std::string("    ") + name + " += max(" + sign + "nDotL, 0.0) * " + name + "Diffuse" + at +
-                    ".rgb;\n";
+  const auto side = [&](const char* name, const std::string& diffuse, const char* sign, const char* comparison,
+                        bool shiny, unsigned specular) {
+    std::string s = std::string("    ") + name + " += max(" + sign + "nDotL, 0.0) * " + diffuse + ".rgb;\n";
     if ((specular >> i & 1) == 0) return s;
     s += std::string("    if (nDotL ") + comparison + " 0.0) " + name + " += " +
          (shiny ? std::string("pow(max(") + sign + "nDotH, 0.0), " + name + "Shininess)" : std::string("1.0")) +
          " * " + name + "Specular" + at + ".rgb;\n";
     return s;
   };
-  code += side("front", "", ">", key.frontShiny, key.frontSpecular);
-  if (key.twoSided) code += side("back", "-", "<", key.backShiny, key.backSpecular);
+  code += side("front", frontDiffuse, "", ">", key.frontShiny, key.frontSpecular);
+  if (key.twoSided) code += side("back", backDiffuse, "-", "<", key.backShiny, key.backSpecular);
   return code + "  }\n";
 }
 
@@ -159,7 +160,7 @@ std::string fragmentShader(const ProgramKey& key) {
 struct Program {
   GLuint name = 0;
   GLint modelviewProjection, modelview, normals, lightPositions, lightDirections, halfVectors;
-  GLint frontDiffuse, frontSpecular, backDiffuse, backSpecular;
+  GLint diffuse, frontSpecular, backSpecular;
   GLint frontScene, backScene, frontShininess, backShininess, frontAlpha, backAlpha;
   GLint currentNormal, currentColour;
   // What its uniforms hold, so that a draw sets only what changed: the
@@ -181,6 +182,11 @@ struct Mesh {
   // The highest vertex index: a ranged draw spares the GL a search of the
   // indices for it.
   GLuint lastVertex = 0;
+  // What the buffers hold, so that a mesh filled again much as it was (a
+  // list that a program makes anew each frame) sends only what changed.
+  bool plainVertices = false;
+  std::size_t vertexBytes = 0;  // none: the layout is not set yet
+  std::vector<std::uint32_t> indices;
 };
 
 ProgramKey::Source normalsOf(const Mesh& mesh) {
@@ -203,6 +209,12 @@ struct Es3State {
   const Program* inUse = nullptr;
   Mesh streamed;
   bool depthTesting = false;
+  // What was last bound and set, so that a draw like the one before it
+  // leaves them be; not known where other code may have changed them.
+  bool vertexArrayKnown = false;
+  GLuint boundVertexArray = 0;
+  bool constantFlagsKnown = false;
+  float constantFlags[2] = {};
   // Meshes of lists that are gone, to be filled again: the program makes
   // and deletes a list every frame.
   std::vector<Mesh*> spare;
@@ -248,9 +260,8 @@ bool link(const ProgramKey& key, Program& program, std::string& failure) {
   program.lightPositions = at("lightPositions");
   program.lightDirections = at("lightDirections");
   program.halfVectors = at("halfVectors");
-  program.frontDiffuse = at("frontDiffuse");
+  program.diffuse = at("diffuse");
   program.frontSpecular = at("frontSpecular");
-  program.backDiffuse = at("backDiffuse");
   program.backSpecular = at("backSpecular");
   program.frontScene = at("frontScene");
   program.backScene = at("backScene");
@@ -274,10 +285,19 @@ Program* programFor(const ProgramKey& key) {
   return &programs.emplace(key.value(), program).first->second;
 }
 
+void bindVertexArray(GLuint vertexArray) {
+  if (es3State->vertexArrayKnown && es3State->boundVertexArray == vertexArray) return;
+  glBindVertexArray(vertexArray);
+  es3State->vertexArrayKnown = true;
+  es3State->boundVertexArray = vertexArray;
+}
+
 void makeMesh(Mesh& mesh) {
   glGenVertexArrays(1, &mesh.vertexArray);
   glGenBuffers(2, mesh.buffers);
   glBindVertexArray(mesh.vertexArray);
+  es3State->vertexArrayKnown = true;
+  es3State->boundVertexArray = mesh.vertexArray;
   glBindBuffer(GL_ARRAY_BUFFER, mesh.buffers[0]);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.buffers[1]);
 }
@@ -288,35 +308,72 @@ struct PlainVertex {
   float normal[3];
 };
 
+// The buffer bound at `target` holds `bytes` of `data`: written over where
+// it is already that size, new storage where not.
+void store(GLenum target, std::size_t bytes, const void* data, GLenum usage, std::size_t& storedBytes) {
+  if (bytes == storedBytes && bytes > 0) return glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+  glBufferData(target, static_cast<GLsizeiptr>(bytes), data, usage);
+  storedBytes = bytes;
+}
+
 void pointAt(GLuint index, GLint size, GLsizei stride, std::size_t offset) {
   glEnableVertexAttribArray(index);
   glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
 }
 
-// The vertices into the mesh's buffer: whole, or as plain vertices where
-// the colours and the flags are constants.
-void fillVertices(const Mesh& mesh, const CoreVertex* vertices, std::size_t vertexCount, GLenum usage) {
-  glBindBuffer(GL_ARRAY_BUFFER, mesh.buffers[0]);
-  if (mesh.colours || mesh.flags) {
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(CoreVertex)), vertices, usage);
-    constexpr GLsizei stride = sizeof(CoreVertex);
-    pointAt(0, 3, stride, offsetof(CoreVertex, position));
-    pointAt(1, 3, stride, offsetof(CoreVertex, normal));
-    pointAt(2, 4, stride, offsetof(CoreVertex, colour));
-    pointAt(3, 2, stride, offsetof(CoreVertex, normalFromCurrent));
-    return;
-  }
-  std::vector<PlainVertex> plain(vertexCount);
-  for (std::size_t i = 0; i < vertexCount; ++i) {
-    std::memcpy(plain[i].position, vertices[i].position, sizeof plain[i].position);
-    std::memcpy(plain[i].normal, vertices[i].normal, sizeof plain[i].normal);
-  }
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(PlainVertex)), plain.data(), usage);
+void pointAtWholeVertices() {
+  constexpr GLsizei stride = sizeof(CoreVertex);
+  pointAt(0, 3, stride, offsetof(CoreVertex, position));
+  pointAt(1, 3, stride, offsetof(CoreVertex, normal));
+  pointAt(2, 4, stride, offsetof(CoreVertex, colour));
+  pointAt(3, 2, stride, offsetof(CoreVertex, normalFromCurrent));
+}
+
+void pointAtPlainVertices() {
   constexpr GLsizei stride = sizeof(PlainVertex);
   pointAt(0, 3, stride, offsetof(PlainVertex, position));
   pointAt(1, 3, stride, offsetof(PlainVertex, normal));
   glDisableVertexAttribArray(2);
   glDisableVertexAttribArray(3);
+}
+
+// The vertices into the mesh's buffer: whole, or as plain vertices where
+// the colours and the flags are constants. The vertex array keeps its
+// pointers while the layout stays.
+void fillVertices(Mesh& mesh, const CoreVertex* vertices, std::size_t vertexCount, GLenum usage) {
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.buffers[0]);
+  const bool plain = !mesh.colours && !mesh.flags;
+  const bool layoutStays = mesh.vertexBytes > 0 && mesh.plainVertices == plain;
+  mesh.plainVertices = plain;
+  if (!plain) {
+    store(GL_ARRAY_BUFFER, vertexCount * sizeof(CoreVertex), vertices, usage, mesh.vertexBytes);
+    if (!layoutStays) pointAtWholeVertices();
+    return;
+  }
+  std::vector<PlainVertex> plainVertices(vertexCount);
+  for (std::size_t i = 0; i < vertexCount; ++i) {
+    std::memcpy(plainVertices[i].position, vertices[i].position, sizeof plainVertices[i].position);
+    std::memcpy(plainVertices[i].normal, vertices[i].normal, sizeof plainVertices[i].normal);
+  }
+  store(GL_ARRAY_BUFFER, vertexCount * sizeof(PlainVertex), plainVertices.data(), usage, mesh.vertexBytes);
+  if (!layoutStays) pointAtPlainVertices();
+}
+
+// The indices into the mesh's buffer, unless it holds them already.
+void fillIndices(Mesh& mesh, GLenum type, const std::uint32_t* indices, std::size_t indexCount, GLenum usage) {
+  const bool same = mesh.indexType == type && mesh.indices.size() == indexCount &&
+                    std::equal(indices, indices + indexCount, mesh.indices.begin());
+  if (same) return;
+  mesh.indexType = type;
+  mesh.indices.assign(indices, indices + indexCount);
+  if (type == GL_UNSIGNED_SHORT) {
+    const std::vector<std::uint16_t> shortIndices(indices, indices + indexCount);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(std::uint16_t)),
+                 shortIndices.data(), usage);
+  } else {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(std::uint32_t)), indices,
+                 usage);
+  }
 }
 
 void fill(Mesh& mesh, const CoreVertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
@@ -332,18 +389,10 @@ void fill(Mesh& mesh, const CoreVertex* vertices, std::size_t vertexCount, const
     mesh.flags = mesh.flags || vertices[i].normalFromCurrent != mesh.constantFlags[0] ||
                  vertices[i].colourFromCurrent != mesh.constantFlags[1];
   }
-  glBindVertexArray(mesh.vertexArray);
+  bindVertexArray(mesh.vertexArray);
   fillVertices(mesh, vertices, vertexCount, usage);
-  mesh.indexType = vertexCount <= 0xFFFF ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  fillIndices(mesh, vertexCount <= 0xFFFF ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indices, indexCount, usage);
   mesh.lastVertex = vertexCount > 0 ? static_cast<GLuint>(vertexCount - 1) : 0;
-  if (mesh.indexType == GL_UNSIGNED_SHORT) {
-    const std::vector<std::uint16_t> shortIndices(indices, indices + indexCount);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(std::uint16_t)),
-                 shortIndices.data(), usage);
-  } else {
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(std::uint32_t)), indices,
-                 usage);
-  }
 }
 
 // True, and `loaded` made `now`, where they differ.
@@ -352,6 +401,14 @@ bool changed(Value& loaded, const Value& now, bool anyLoaded) {
   if (anyLoaded && std::memcmp(&loaded, &now, sizeof now) == 0) return false;
   std::memcpy(&loaded, &now, sizeof now);
   return true;
+}
+
+void setDiffuse(const Program& p, const DrawState& s) {
+  float terms[2 * maximumLights][4];
+  const std::size_t bytes = static_cast<std::size_t>(s.lightCount) * sizeof terms[0];
+  std::memcpy(terms[0], s.front.diffuse[0], bytes);
+  std::memcpy(terms[s.lightCount], s.back.diffuse[0], bytes);
+  glUniform4fv(p.diffuse, 2 * s.lightCount, terms[0]);
 }
 
 void setLighting(Program& p, const DrawState& s) {
@@ -370,14 +427,13 @@ void setLighting(Program& p, const DrawState& s) {
   if (changed(was.backShininess, s.backShininess, any)) glUniform1f(p.backShininess, s.backShininess);
   if (changed(was.frontAlpha, s.frontAlpha, any)) glUniform1f(p.frontAlpha, s.frontAlpha);
   if (changed(was.backAlpha, s.backAlpha, any)) glUniform1f(p.backAlpha, s.backAlpha);
-  if (changed(was.front, s.front, any)) {
-    glUniform4fv(p.frontDiffuse, lights, s.front.diffuse[0]);
+  // A program that colours each copy of a shape its own way changes the
+  // diffuse terms alone: both sides' go in one call.
+  const bool frontDiffuseChanged = changed(was.front.diffuse, s.front.diffuse, any);
+  if (changed(was.back.diffuse, s.back.diffuse, any) || frontDiffuseChanged) setDiffuse(p, s);
+  if (changed(was.front.specular, s.front.specular, any))
     glUniform4fv(p.frontSpecular, lights, s.front.specular[0]);
-  }
-  if (changed(was.back, s.back, any)) {
-    glUniform4fv(p.backDiffuse, lights, s.back.diffuse[0]);
-    glUniform4fv(p.backSpecular, lights, s.back.specular[0]);
-  }
+  if (changed(was.back.specular, s.back.specular, any)) glUniform4fv(p.backSpecular, lights, s.back.specular[0]);
 }
 
 bool use(const DrawState& s, const Mesh& mesh) {
@@ -390,7 +446,8 @@ bool use(const DrawState& s, const Mesh& mesh) {
   if (changed(was.modelviewProjection, s.modelviewProjection, any))
     glUniformMatrix4fv(p->modelviewProjection, 1, GL_FALSE, s.modelviewProjection.m);
   if (changed(was.modelview, s.modelview, any)) {
-    glUniformMatrix4fv(p->modelview, 1, GL_FALSE, s.modelview.m);
+    // Only the programs for lights at a point use the modelview itself.
+    if (p->modelview >= 0) glUniformMatrix4fv(p->modelview, 1, GL_FALSE, s.modelview.m);
     glUniformMatrix3fv(p->normals, 1, GL_FALSE, s.normals.m);
   }
   if (changed(was.currentNormal, s.currentNormal, any)) glUniform3fv(p->currentNormal, 1, s.currentNormal);
@@ -405,6 +462,7 @@ bool use(const DrawState& s, const Mesh& mesh) {
 }
 
 void deleteMesh(Mesh* mesh) {
+  if (es3State->boundVertexArray == mesh->vertexArray) es3State->boundVertexArray = 0;
   glDeleteVertexArrays(1, &mesh->vertexArray);
   glDeleteBuffers(2, mesh->buffers);
   delete mesh;
@@ -436,8 +494,11 @@ void release(void* handle) {
 // The constants that stand in for arrays a mesh leaves off; they are the
 // context's, not the vertex array's, so each draw sets them.
 void bind(const Mesh& mesh) {
-  glBindVertexArray(mesh.vertexArray);
-  if (!mesh.flags) glVertexAttrib4f(3, mesh.constantFlags[0], mesh.constantFlags[1], 0.0f, 1.0f);
+  bindVertexArray(mesh.vertexArray);
+  if (mesh.flags) return;
+  if (changed(es3State->constantFlags, mesh.constantFlags, es3State->constantFlagsKnown))
+    glVertexAttrib4f(3, mesh.constantFlags[0], mesh.constantFlags[1], 0.0f, 1.0f);
+  es3State->constantFlagsKnown = true;
 }
 
 void draw(void* handle, std::uint32_t firstIndex, std::uint32_t indexCount, const DrawState& state) {
@@ -498,5 +559,7 @@ void resumeEs3Drawing() {
   if (es3State == nullptr) return;
   es3State->inUse = nullptr;
   es3State->depthTesting = true;
+  es3State->vertexArrayKnown = false;
+  es3State->constantFlagsKnown = false;
   glEnable(GL_DEPTH_TEST);
 }
