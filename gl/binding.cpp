@@ -14,13 +14,25 @@ const TinyglFunctions* functionsOf(Library* library) {
   return static_cast<const TinyglFunctions*>(library->header->interface);
 }
 
-// One line on why the program cannot start, ending with the reason when
-// the search found one.
+// What was wrong at each place searched, in the order searched: "in A:
+// nothing there; in B: B/file: why".
+std::string whatWasWrong(const LibrarySearch& search, const std::string& reason) {
+  std::string places;
+  const auto add = [&places](const std::string& place) { places += (places.empty() ? " " : "; ") + place; };
+  for (const std::string& folder : search.emptyFolders) add("in " + folder + ": nothing there");
+  if (!reason.empty()) {
+    const std::string& folder = search.folder.empty() ? search.folders : search.folder;
+    const std::string what = search.path.empty() ? reason : search.path + ": " + reason;
+    if (folder.empty()) return ": " + what;
+    add("in " + folder + ": " + what);
+  }
+  return places.empty() ? ": the program's folder is unknown" : places;
+}
+
+// One line on why the program cannot start.
 void reportUnusableLibrary(const LibrarySearch& search, const std::string& reason) {
-  std::string where = search.folders.empty() ? "the program's folders" : search.folders;
-  if (!reason.empty()) where += ": " + (search.path.empty() ? reason : search.path + ": " + reason);
-  std::fprintf(stderr, "plenara: no usable %s (version %d or later) in %s\n", tinyglLibraryName,
-               glLibraryMinimumVersion, where.c_str());
+  std::fprintf(stderr, "plenara: no usable %s (version %d or later)%s\n", tinyglLibraryName,
+               glLibraryMinimumVersion, whatWasWrong(search, reason).c_str());
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ Library* OpenLibrary(const char* name, int version) {
     }
     return new Library{header, nullptr};
   }
+  lastSearch().emptyFolders.push_back(lastSearch().folders);
   return nullptr;
 }
 

@@ -69,9 +69,9 @@ class Descriptor {
 // own in it (its entries are checked in turn).
 const char* distrust(const struct stat& status, bool isFolder) {
   if (status.st_uid != 0 && status.st_uid != geteuid()) return "not owned by you or root";
-  const bool othersMayWrite = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-  if (othersMayWrite && !(isFolder && (status.st_mode & S_ISVTX) != 0))
-    return "writable by others";
+  if (isFolder && (status.st_mode & S_ISVTX) != 0) return nullptr;
+  if ((status.st_mode & S_IWOTH) != 0) return "writable by others";
+  if ((status.st_mode & S_IWGRP) != 0) return "writable by its group";
   return nullptr;
 }
 
@@ -191,10 +191,13 @@ Library* OpenLibrary(const char* name, int version) {
   // is no fallback for a broken one beside the program.
   for (const fs::path& folder : folders) {
     Descriptor file;
+    lastSearch().folder = folder.string();
     const Found found = openTrustedFile(folder, name, file);
     if (found == Found::refused) return nullptr;
     if (found == Found::opened) return loadModule(file.get(), name, version);
+    lastSearch().emptyFolders.push_back(folder.string());
   }
+  lastSearch().folder.clear();
   return nullptr;
 }
 

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 inline constexpr std::uint32_t libraryMagic = 0x504C4E41;  // "PLNA"
 
@@ -44,8 +45,10 @@ void CloseLibrary(Library* library);
 
 // What the last OpenLibrary looked at, for a message when it gave null.
 struct LibrarySearch {
-  std::string folders;  // the folders searched, "A or B"
-  std::string path;     // the file it took or refused; empty when none was there
+  std::string folders;  // the folders to search, "A or B"; empty when the program's folder is unknown
+  std::vector<std::string> emptyFolders;  // searched in order, with nothing of the name in them
+  std::string folder;   // the folder whose search took or refused a file
+  std::string path;     // the file it took or refused, or the folder above it that it refused
   std::string reason;   // why it was refused; empty when it was taken or none was there
 };
 const LibrarySearch& lastLibrarySearch();

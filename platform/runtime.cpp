@@ -31,6 +31,8 @@ std::vector<const Entry*> inRunningOrder(const Entry* first, const Entry* last, 
   return entries;
 }
 
+CommandLine commandLine;
+
 void runExitHooks() {
   static bool exitHooksRan = false;
   if (exitHooksRan) return;
@@ -61,8 +63,14 @@ void runExitHooks() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
-// Runs after the C++ runtime is ready and before main.
-[[gnu::constructor]] void runStartupHooks() {
+// Runs after the C++ runtime is ready and before main. glibc passes
+// constructors the arguments it passes main.
+[[gnu::constructor]] void runStartupHooks(int argc, char** argv, char**) {
+#ifndef __EMSCRIPTEN__
+  commandLine = {argc, argv};
+#else
+  (void)argc, (void)argv;  // a web page's constructors are called without them
+#endif
   std::atexit(runExitHooks);
 
   const auto lowerFirst = [](const StartupHookEntry* a, const StartupHookEntry* b) {
@@ -75,3 +83,5 @@ void runExitHooks() {
 }
 
 }  // namespace
+
+const CommandLine& programCommandLine() { return commandLine; }

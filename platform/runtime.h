@@ -27,6 +27,15 @@ struct ExitHookEntry {
   ExitHook hook;
 };
 
+// The command line, as the C library hands it to the program's
+// constructors, for hooks that must see it before main: empty where the
+// platform hands none (a web page).
+struct CommandLine {
+  int count = 0;
+  char** arguments = nullptr;  // count of them, then null
+};
+const CommandLine& programCommandLine();
+
 // Exit status of a program whose start-up hook failed.
 inline constexpr int startupFailureStatus = 20;
 

@@ -86,7 +86,8 @@ class Page:
         return condition()
 
     def frames_drawn(self):
-        return self.run("return typeof Module._plenaraFramesDrawn === 'function' ? "
+        # -1 until the page's script has made Module and the program is in it.
+        return self.run("return typeof Module === 'object' && typeof Module._plenaraFramesDrawn === 'function' ? "
                         "Module._plenaraFramesDrawn() : -1")
 
     def ended(self):

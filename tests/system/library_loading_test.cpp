@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "harness/child_process.h"
+#include "platform/tinygl/tinygl.h"
 #include "tests/system/program_folder.h"
 
 namespace fs = std::filesystem;
@@ -127,13 +128,15 @@ const TrustCase trustCases[] = {
     {"fileOfAnotherUser", true, [](const LibraryTree& t) { giveAway(fileIn(t)); }, fileIn,
      "not owned by you or root"},
     {"fileWritableByGroup", false, [](const LibraryTree& t) { mode(fileIn(t), 0664); }, fileIn,
-     "writable by others"},
+     "writable by its group"},
     {"fileWritableByOthers", false, [](const LibraryTree& t) { mode(fileIn(t), 0646); }, fileIn,
      "writable by others"},
     {"libsOfAnotherUser", true, [](const LibraryTree& t) { giveAway(t.libs()); },
      [](const LibraryTree& t) { return t.libs(); }, "not owned by you or root"},
     {"libsWritableByOthers", false, [](const LibraryTree& t) { mode(t.libs(), 0777); },
      [](const LibraryTree& t) { return t.libs(); }, "writable by others"},
+    {"libsWritableByGroup", false, [](const LibraryTree& t) { mode(t.libs(), 0775); },
+     [](const LibraryTree& t) { return t.libs(); }, "writable by its group"},
     {"libsStickyLikeTmp", false, [](const LibraryTree& t) { mode(t.libs(), 01777); }, nullptr, ""},
     {"libsStickyWithAFileOfAnotherUser", true,
      [](const LibraryTree& t) {
@@ -213,6 +216,17 @@ TEST(LibraryLoading, LibsBesideTheProgramComeBeforeTheInstalledFolder) {
   putModule(tree.installed(), OLD_MODULE);
   putModule(tree.libs());
   EXPECT_EQ(runTree(tree).status, 0);
+}
+
+// The line says what was wrong at each place, in the order searched.
+TEST(LibraryLoading, TheLineNamesEveryPlaceSearchedWithWhatWasWrongThere) {
+  const LibraryTree tree = makeTree("places");
+  putModule(tree.installed(), OLD_MODULE);
+  const ProcessResult result = runTree(tree);
+  EXPECT_EQ(result.status, 20);
+  EXPECT_EQ(result.err, "plenara: no usable tinygl.library (version " + std::to_string(tinyglInterfaceVersion) +
+                            " or later) in " + tree.libs() + ": nothing there; in " + tree.installed() + ": " +
+                            tree.installed() + "/tinygl.library: too old: version 49\n");
 }
 
 struct EntryKind {

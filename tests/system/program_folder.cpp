@@ -53,7 +53,15 @@ std::string cutInsideLastLoadableSegment(const std::string& module) {
 }
 
 std::string noUsableLibraryLine(const std::string& folders, const std::string& why) {
+  std::string places;
+  if (why.empty()) {
+    for (std::size_t at = 0, end = 0; end != std::string::npos; at = end + 4) {
+      end = folders.find(" or ", at);
+      places += (places.empty() ? "in " : "; in ") + folders.substr(at, end - at) + ": nothing there";
+    }
+  } else {
+    places = "in " + folders.substr(0, folders.find(" or ")) + ": " + why;
+  }
   return "plenara: no usable tinygl.library (version " + std::to_string(tinyglInterfaceVersion) +
-         " or later) in " + folders +
-         (why.empty() ? "" : ": " + why) + "\n";
+         " or later) " + places + "\n";
 }

@@ -31,6 +31,7 @@ ProcessResult runRecorded(const ProgramFolder& folder, const std::string& script
 // loader would map pages past the end of the file.
 std::string cutInsideLastLoadableSegment(const std::string& module);
 
-// The line the program writes when it finds no usable library: the folders
-// it looked in, then what was wrong with the file, if one was there.
+// The line the program writes when it finds no usable library, searching
+// `folders` ("A or B"): "nothing there" for each, or, where `why` is given,
+// what was wrong in the first (which ends the search).
 std::string noUsableLibraryLine(const std::string& folders, const std::string& why = "");

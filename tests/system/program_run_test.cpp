@@ -2,6 +2,8 @@
 // without a usable one: the start-up order, the exit paths and statuses.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "tests/system/program_folder.h"
@@ -145,6 +147,70 @@ INSTANTIATE_TEST_SUITE_P(
                         "not a complete shared object of this machine"},
         UnusableLibrary{"empty", "", std::string(1, '\0'), "not a complete shared object of this machine"}),
     [](const testing::TestParamInfo<UnusableLibrary>& test) { return std::string(test.param.name); });
+
+struct CommandLineCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  int status;
+  std::string out;  // what standard output starts with
+  std::string err;
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << c.name; }
+
+class CommandLineTest : public testing::TestWithParam<CommandLineCase> {};
+
+// The command line is answered before the library opens: a copy of the
+// program without its libs/ still says what it is, and anything the demo
+// does not take is refused in words that say why.
+TEST_P(CommandLineTest, IsAnsweredWithoutTheLibrary) {
+  const CommandLineCase& c = GetParam();
+  const ProgramFolder folder = ProgramFolder::with(c.name, "");
+  std::vector<std::string> command = {folder.binary};
+  command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+  const ProcessResult result = runProcess(command);
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.status, c.status);
+  if (c.out.empty()) {
+    EXPECT_EQ(result.out, "");
+  } else {
+    EXPECT_EQ(result.out.substr(0, c.out.size()), c.out);
+  }
+  EXPECT_EQ(result.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineTest,
+    testing::Values(
+        CommandLineCase{"help", {"--help"}, 0, usageText + "\nUsage: plenara [--help | --version]\n", ""},
+        CommandLineCase{"shortHelp", {"-h"}, 0, usageText + "\nUsage: plenara", ""},
+        CommandLineCase{"version", {"--version"}, 0, "plenara " PLENARA_VERSION "\n", ""},
+        CommandLineCase{"unknownOption", {"--fast"}, 2, "", "plenara: unknown option '--fast' (try --help)\n"},
+        CommandLineCase{"unknownAfterHelp", {"--help", "-x"}, 2, "", "plenara: unknown option '-x' (try --help)\n"},
+        CommandLineCase{"argument", {"extra"}, 2, "",
+                        "plenara: unexpected argument 'extra' (the demo takes none; try --help)\n"},
+        CommandLineCase{"dash", {"-"}, 2, "",
+                        "plenara: unexpected argument '-' (the demo takes none; try --help)\n"}),
+    [](const testing::TestParamInfo<CommandLineCase>& test) { return std::string(test.param.name); });
+
+// --help and --version that cannot be written are a failure, not a success.
+TEST(CommandLine, AnAnswerThatCannotBeWrittenEndsWithStatusOne) {
+  const ProgramFolder folder = ProgramFolder::with("full", "");
+  const std::string err = folder.root + "/err";
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    ChildSetup setup;
+    setup.command = {folder.binary, option};
+    setup.environment = childEnvironment({});
+    setup.descriptors = {{STDIN_FILENO, "/dev/null"},
+                         {STDOUT_FILENO, "/dev/full", O_WRONLY},
+                         {STDERR_FILENO, err, O_WRONLY | O_CREAT | O_TRUNC}};
+    const pid_t child = startChild(setup);
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(waitForChild(child), 1);
+    EXPECT_EQ(readFile(err), "plenara: could not write to standard output: No space left on device\n");
+  }
+}
 
 TEST(RuntimeHooks, RunInPriorityOrderAroundMain) {
   const ProcessResult result = runProcess({HOOK_ORDER_PROBE});
