@@ -30,6 +30,34 @@ void setIcon(Display* display, Window window) {
                   static_cast<int>(icon.size()));
 }
 
+// Short, where the title is long: what a window manager shows under the
+// window's icon.
+void setIconName(Display* display, Window window) {
+  XSetIconName(display, window, plenaraIconName);
+  const std::string name = plenaraIconName;
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON_NAME", False),
+                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(name.data()), static_cast<int>(name.size()));
+}
+
+// Where freeglut leaves it out, so that a window manager can offer to end
+// a program that stopped answering. Set beside WM_CLIENT_MACHINE, which
+// says whose process table the number belongs to.
+void setProcessIdIfMissing(Display* display, Window window) {
+  const Atom property = XInternAtom(display, "_NET_WM_PID", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool read = XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format,
+                                       &items, &after, &data) == Success;
+  if (data != nullptr) XFree(data);
+  if (read && type == XA_CARDINAL && items == 1) return;
+  const long pid = getpid();
+  XChangeProperty(display, window, property, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
+}
+
 void setClientMachineIfMissing(Display* display, Window window) {
   XTextProperty machine;
   if (XGetWMClientMachine(display, window, &machine) != 0) {
@@ -52,6 +80,8 @@ void giveWindowItsIdentity() {
   if (display == nullptr || window == None) return;
   setClass(display, window);
   setIcon(display, window);
+  setIconName(display, window);
   setClientMachineIfMissing(display, window);
+  setProcessIdIfMissing(display, window);
   XFlush(display);
 }

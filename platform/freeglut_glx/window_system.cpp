@@ -7,6 +7,7 @@
 
 #include "platform/freeglut_glx/display_probe.h"
 #include "platform/freeglut_glx/freeglut_glx.h"
+#include "platform/freeglut_glx/full_screen.h"
 #include "platform/freeglut_glx/swap_control.h"
 #include "platform/freeglut_glx/window_identity.h"
 #include "platform/tinygl/nearest_int.h"
@@ -61,6 +62,11 @@ void followReshape(int width, int height) {
   context->height = height;
   followPlace(context);
   if (context->reshape != nullptr) context->reshape(width, height);
+}
+
+// Keys that type no character are the backend's: F11 is full screen.
+void followSpecialKey(int key, int, int) {
+  if (key == GLUT_KEY_F11) toggleFullScreen();
 }
 
 }  // namespace
@@ -136,6 +142,7 @@ int adapted_glutCreateWindow(GlContext context, const char* title) {
     glutWindowStatusFunc(followWindowStatus);
     glutPositionFunc(followPosition);
     glutReshapeFunc(followReshape);
+    glutSpecialFunc(followSpecialKey);
   }
   disconnectFromDisplay(context->probe);
   context->probe = nullptr;

@@ -225,6 +225,8 @@ TEST_P(ContractTest, ShowsTheRealProgramsWindowWithItsTitleClassAndIcon) {
   });
   EXPECT_GT(opaque, 128 * 128 / 2) << "the icon shows nothing";
   EXPECT_FALSE(client.text(window, "WM_CLIENT_MACHINE").empty());
+  EXPECT_EQ(client.text(window, "WM_ICON_NAME"), plenaraIconName);
+  EXPECT_EQ(client.numbers(window, "_NET_WM_PID"), (std::vector<long>{run.program.pid()}));
   client.pressKey(window, XK_Escape);
   EXPECT_TRUE(run.program.waitForExit(10.0));
 }

@@ -205,6 +205,40 @@ TEST_F(DemoWindowTest, SurvivesExtremeSizesAndAStormOfResizes) {
   EXPECT_EQ(program.standardError(), "");
 }
 
+// Lit pixels outside the window's first 640 x 480: the frame fills a
+// larger window.
+int litPixelsBeyondTheFirstSize(const Picture& picture) {
+  int lit = 0;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x)
+      if ((x >= 640 || y >= 480) && picture.at(x, y) != 0) ++lit;
+  return lit;
+}
+
+// With no window manager (this Xvfb has none), the backend fills the screen
+// itself; the program sees the reshape and draws to the whole of it.
+TEST_F(DemoWindowTest, F11FillsTheScreenAndGivesTheWindowBackItsPlace) {
+  const auto hasSize = [&](int width, int height) {
+    return waitUntil([&] {
+      const WindowGeometry g = client.geometry(window);
+      return g.width == width && g.height == height;
+    }, 10.0);
+  };
+  press(XK_F11);
+  ASSERT_TRUE(hasSize(1280, 1024)) << client.geometry(window).width << " x " << client.geometry(window).height;
+  EXPECT_EQ(client.geometry(window).x, 0);
+  EXPECT_EQ(client.geometry(window).y, 0);
+  EXPECT_TRUE(waitUntil([&] { return litPixelsBeyondTheFirstSize(client.capture(window)) > 1000; }, 10.0))
+      << "the frame does not fill the screen";
+  press(XK_F11);
+  ASSERT_TRUE(hasSize(640, 480));
+  EXPECT_EQ(client.geometry(window).x, 0);
+  EXPECT_EQ(client.geometry(window).y, 0);
+  endWithEscape();
+  EXPECT_EQ(program.standardOutput().substr(0, usageText.size()), usageText);
+  EXPECT_EQ(program.standardError(), "");
+}
+
 class SignalTest : public DemoWindowTest, public testing::WithParamInterface<int> {};
 
 // Ctrl-C in the terminal and kill end the program at once, as on any Linux
