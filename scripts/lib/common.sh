@@ -19,7 +19,7 @@ RUN_PACKAGES=(libgl1-mesa-dri x11-utils)
 # Wayland sessions, valgrind, and the checks of the desktop entry:
 TEST_PACKAGES=(libgtest-dev python3 xvfb xauth weston xwayland valgrind desktop-file-utils)
 # Making and checking the Debian package:
-PACKAGE_PACKAGES=(debhelper dpkg-dev lintian)
+PACKAGE_PACKAGES=(debhelper dpkg-dev lintian appstream)
 # The benchmarks:
 BENCH_PACKAGES=(libbenchmark-dev linux-perf)
 # The web page, and its tests in a headless browser:
