@@ -1,23 +1,23 @@
 // The showcase for the README and for a machine without a display: the
 // real program's frames drawn by frame number through the capture library
-// (off screen, no X server), each solid's morph cycle as an animated
-// picture cut out around the solid, and one still of the whole window. Two
-// runs on the same GL make the same bytes.
+// (off screen, no X server). Each solid's morph cycle is an animated
+// picture cut out around the solid, all of them the same size; a run
+// through every solid and mode shows the whole window at half size; and
+// one frame, smooth and flat side by side, is enlarged so that the facets
+// show. Two runs on the same GL make the same bytes.
 // Usage: plenara_showcase PROGRAM FOLDER [CAPTURE_LIBRARY]; without the
 // library, the build's own egl_capture backend.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "harness/child_process.h"
-#include "harness/files.h"
-#include "harness/program_layout.h"
 #include "harness/statistics.h"
 #include "preview/animation.h"
+#include "preview/capture_run.h"
 #include "preview/crop.h"
+#include "preview/resize.h"
 
 namespace fs = std::filesystem;
 
@@ -27,22 +27,16 @@ namespace {
 // puffed-up peak (the clock at π/2, frame 32) round to it again, every
 // second frame, and shown at 30 frames a second: the speed of the demo at
 // 60 frames a second.
-constexpr int firstFrame = 32;
-constexpr int lastFrame = firstFrame + 124;
+constexpr int peakFrame = 32;
 constexpr int frameStep = 2;
 constexpr int frameMilliseconds = 33;
 
-struct Key {
-  int beforeFrame;
-  unsigned char code;
-};
-
 struct Showcase {
   const char* name;  // the file's name, as the README shows it
-  std::vector<Key> keys;
+  std::vector<CaptureRun::Key> keys;
 };
 
-const Showcase showcases[] = {
+const Showcase cycles[] = {
     {"1-tetrahedron", {{0, '1'}}},
     {"2-cube", {{0, '2'}}},
     {"3-octahedron", {{0, '3'}}},
@@ -52,48 +46,89 @@ const Showcase showcases[] = {
     {"7-flat-shading", {{0, '4'}, {0, '\r'}}},
 };
 
-// The still of the whole window: the icosahedron's first frame.
-constexpr const char* stillName = "8-full-window.png";
+// The whole window through every solid, a second each, then grey faces,
+// flat shading, and colours again: every second frame, at half size.
+const Showcase wholeWindow = {"8-whole-window",
+                              {{0, '1'},
+                               {60, '2'},
+                               {120, '3'},
+                               {180, '4'},
+                               {240, '5'},
+                               {300, ' '},
+                               {360, '\r'},
+                               {420, ' '}}};
+// Frame 0 is the swap of the cleared window at start-up; the solids begin
+// with frame 1, and the run with the first kept frame after it.
+constexpr int wholeWindowFirst = 2;
+constexpr int wholeWindowFrames = 480;
+
+// The cube at its puffed-up peak, smooth, then flat.
+const Showcase smooth = {"9-smooth-and-flat", {{0, '2'}}};
+const Showcase flat = {"9-smooth-and-flat", {{0, '2'}, {0, '\r'}}};
 
 int fail(const std::string& what) {
   std::fprintf(stderr, "plenara showcase: %s\n", what.c_str());
   return 1;
 }
 
-// The program and the capture library laid out as the program looks for
-// its library.
-std::string programFolder(const std::string& program, const std::string& captureLibrary) {
-  const std::string folder = makeTemporaryFolder("showcase");
-  if (folder.empty()) return {};
-  layOutProgram(folder, program, captureLibrary);
-  return folder;
+CaptureRun cycleOf(const Showcase& showcase) {
+  return {showcase.keys, peakFrame, peakFrame + 124, frameStep};
 }
 
-// The frames of one run of the program with the keys given.
-std::vector<Picture> captureFrames(const std::string& folder, const Showcase& showcase) {
-  const std::string frames = makeTemporaryFolder("frames");
-  std::string script = "frames=" + std::to_string(lastFrame + 1) + " capture=" +
-                       std::to_string(firstFrame) + "-" + std::to_string(lastFrame) + "/" +
-                       std::to_string(frameStep) + " out=" + frames;
-  for (const Key& key : showcase.keys)
-    script += " key=" + std::to_string(key.beforeFrame) + ":" + std::to_string(key.code);
-  ChildSetup setup;
-  setup.command = {folder + "/plenara"};
-  setup.environment = childEnvironment({"TINYGL_CAPTURE_SCRIPT=" + script});
-  setup.descriptors = {{0, "/dev/null", O_RDONLY}, {1, "/dev/null", O_WRONLY}, {2, "", 0, 2}};
-  const pid_t child = startChild(setup);
-  std::vector<Picture> pictures;
-  if (child <= 0 || waitForChild(child) != 0) return pictures;
-  for (int frame = firstFrame; frame <= lastFrame; frame += frameStep) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/frame-%06d.ppm", frame);
-    pictures.push_back(Picture::loadPpm(frames + name));
-    if (pictures.back().pixels.empty()) return {};
+// The side of the square that holds the solid of every frame of every
+// cycle, so that the animations line up in a row.
+int sharedCropSize(const std::string& folder) {
+  int size = 0;
+  for (const Showcase& showcase : cycles) {
+    const std::vector<Picture> frames = captureFrames(folder, cycleOf(showcase));
+    if (frames.empty()) return 0;
+    size = std::max(size, cropSizeFor(frames));
   }
-  fs::remove_all(frames);
-  return pictures;
+  return size;
 }
 
+bool saveCycle(const std::string& folder, const Showcase& showcase, int size, const std::string& out) {
+  const std::vector<Picture> frames = captureFrames(folder, cycleOf(showcase));
+  if (frames.empty()) return fail(std::string("the program drew no frames for ") + showcase.name), false;
+  std::vector<Picture> crops;
+  std::vector<double> shares;
+  for (const Picture& frame : frames) {
+    crops.push_back(croppedAroundTheSolid(frame, size));
+    shares.push_back(litShare(crops.back()));
+  }
+  const std::string path = out + "/" + showcase.name + ".webp";
+  if (!writeAnimation(path, crops, frameMilliseconds)) return fail("cannot write " + path), false;
+  std::printf("plenara showcase: saved %s: %zu frames of %d x %d, a median %.1f %% of it the solid\n",
+              path.c_str(), crops.size(), size, size, 100 * median(shares));
+  return true;
+}
+
+bool saveWholeWindow(const std::string& folder, const std::string& out) {
+  const std::vector<Picture> frames =
+      captureFrames(folder, {wholeWindow.keys, wholeWindowFirst, wholeWindowFirst + wholeWindowFrames - 1, frameStep});
+  if (frames.empty()) return fail("the program drew no frames for the whole window"), false;
+  std::vector<Picture> halves;
+  for (const Picture& frame : frames) halves.push_back(halfSize(frame));
+  const std::string path = out + "/" + wholeWindow.name + ".webp";
+  if (!writeAnimation(path, halves, frameMilliseconds)) return fail("cannot write " + path), false;
+  std::printf("plenara showcase: saved %s: %zu frames of the whole window at half size\n", path.c_str(),
+              halves.size());
+  return true;
+}
+
+bool saveSmoothAndFlat(const std::string& folder, const std::string& out) {
+  const std::vector<Picture> smoothFrame = captureFrames(folder, {smooth.keys, peakFrame, peakFrame, 1});
+  const std::vector<Picture> flatFrame = captureFrames(folder, {flat.keys, peakFrame, peakFrame, 1});
+  if (smoothFrame.empty() || flatFrame.empty()) return fail("the program drew no frame to compare"), false;
+  const int size = cropSizeFor({smoothFrame.front(), flatFrame.front()});
+  const Picture both = doubled(sideBySide(croppedAroundTheSolid(smoothFrame.front(), size),
+                                          croppedAroundTheSolid(flatFrame.front(), size)));
+  const std::string path = out + "/" + smooth.name + ".png";
+  if (!both.savePng(path)) return fail("cannot write " + path), false;
+  std::printf("plenara showcase: saved %s: one frame smooth and flat, %d x %d, enlarged twice\n", path.c_str(),
+              both.width, both.height);
+  return true;
+}
 
 }  // namespace
 
@@ -101,28 +136,15 @@ int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) return fail("usage: plenara_showcase PROGRAM FOLDER [CAPTURE_LIBRARY]");
   const std::string out = argv[2];
   fs::create_directories(out);
-  const std::string folder = programFolder(argv[1], argc == 4 ? argv[3] : PLENARA_CAPTURE_LIBRARY);
+  const std::string folder = captureProgramFolder(argv[1], argc == 4 ? argv[3] : PLENARA_CAPTURE_LIBRARY);
   if (folder.empty()) return fail("cannot lay out the program with the capture library");
 
-  for (const Showcase& showcase : showcases) {
-    const std::vector<Picture> frames = captureFrames(folder, showcase);
-    if (frames.empty()) return fail(std::string("the program drew no frames for ") + showcase.name);
-    const int size = cropSizeFor(frames);
-    std::vector<Picture> crops;
-    std::vector<double> shares;
-    for (const Picture& frame : frames) {
-      crops.push_back(croppedAroundTheSolid(frame, size));
-      shares.push_back(litShare(crops.back()));
-    }
-    const std::string path = out + "/" + showcase.name + ".webp";
-    if (!writeAnimation(path, crops, frameMilliseconds)) return fail("cannot write " + path);
-    std::printf("plenara showcase: saved %s: %zu frames of %d x %d, a median %.1f %% of it the solid\n",
-                path.c_str(), crops.size(), size, size, 100 * median(shares));
-    if (std::string(showcase.name) == "5-icosahedron") {
-      const std::string still = out + "/" + stillName;
-      if (!frames.front().savePng(still)) return fail("cannot write " + still);
-      std::printf("plenara showcase: saved %s: the whole window\n", still.c_str());
-    }
+  const int size = sharedCropSize(folder);
+  if (size == 0) return fail("the program drew no frames");
+  for (const Showcase& showcase : cycles) {
+    if (!saveCycle(folder, showcase, size, out)) return 1;
   }
+  if (!saveWholeWindow(folder, out) || !saveSmoothAndFlat(folder, out)) return 1;
+  fs::remove_all(folder);
   return 0;
 }

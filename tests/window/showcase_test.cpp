@@ -20,8 +20,10 @@ namespace {
 
 const char* const animations[] = {"1-tetrahedron", "2-cube",         "3-octahedron",  "4-dodecahedron",
                                   "5-icosahedron", "6-grey-faces",   "7-flat-shading"};
-constexpr const char* still = "8-full-window.png";
+constexpr const char* wholeWindow = "8-whole-window.webp";
+constexpr const char* smoothAndFlat = "9-smooth-and-flat.png";
 constexpr int framesInACycle = 63;  // every second frame of 2π / 0.05
+constexpr std::uintmax_t largestFile = 1024 * 1024;
 
 // Every file of a folder, by name, with its bytes.
 std::map<std::string, std::string> filesIn(const std::string& folder) {
@@ -62,7 +64,8 @@ TEST_F(ShowcaseTest, MakesExactlyItsPicturesAndTheSameBytesOnEveryRun) {
   for (const auto& [name, bytes] : one) names.push_back(name);
   std::vector<std::string> expected(std::begin(animations), std::end(animations));
   for (std::string& name : expected) name += ".webp";
-  expected.push_back(still);
+  expected.push_back(wholeWindow);
+  expected.push_back(smoothAndFlat);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names, expected);
   EXPECT_TRUE(one == filesIn(second)) << "two runs made different bytes";
@@ -75,16 +78,21 @@ int blackBorderViolations(const Picture& frame) {
   return lit;
 }
 
-// One morph cycle, every frame the same square, the whole solid inside it
-// with black around, and the square no larger than the solid needs.
+// One morph cycle, every frame the same square for every solid, the whole
+// solid inside it with black around, and the square no larger than the
+// largest solid needs.
 TEST_F(ShowcaseTest, EachAnimationHoldsOneCycleFramedOnTheWholeSolid) {
+  int widestOfAll = 0;
+  int side = 0;
   for (const char* name : animations) {
     SCOPED_TRACE(name);
     const std::string path = first + "/" + name + ".webp";
     const Animation animation = readAnimation(path);
     ASSERT_EQ(animation.frames.size(), static_cast<std::size_t>(framesInACycle));
     EXPECT_EQ(animation.width, animation.height);
-    EXPECT_LT(fs::file_size(path), 1024u * 1024u);
+    if (side == 0) side = animation.width;
+    EXPECT_EQ(animation.width, side) << "the animations differ in size";
+    EXPECT_LT(fs::file_size(path), largestFile);
     int widest = 0;
     for (std::size_t i = 0; i < animation.frames.size(); ++i) {
       const Picture& frame = animation.frames[i];
@@ -102,16 +110,52 @@ TEST_F(ShowcaseTest, EachAnimationHoldsOneCycleFramedOnTheWholeSolid) {
           }
       widest = std::max({widest, right - left + 1, bottom - top + 1});
     }
-    EXPECT_LE(animation.width, widest + 4) << "the square is larger than the solid needs";
+    widestOfAll = std::max(widestOfAll, widest);
   }
+  EXPECT_LE(side, widestOfAll + 4) << "the square is larger than the largest solid needs";
 }
 
-TEST_F(ShowcaseTest, StillShowsTheWholeWindow) {
-  const Picture picture = Picture::loadPng(first + "/" + still);
-  ASSERT_EQ(picture.width, 640);
-  ASSERT_EQ(picture.height, 480);
-  EXPECT_GT(litPixels(picture), 1000);
-  EXPECT_EQ(picture.at(0, 0), 0u);
+// Every solid and mode in the whole window, at half size, every second
+// frame: 480 frames, a solid in each.
+TEST_F(ShowcaseTest, TheWholeWindowRunsThroughEverySolidAtHalfSize) {
+  const Animation animation = readAnimation(first + "/" + wholeWindow);
+  ASSERT_EQ(animation.frames.size(), 240u);
+  EXPECT_EQ(animation.width, 320);
+  EXPECT_EQ(animation.height, 240);
+  EXPECT_LT(fs::file_size(first + "/" + wholeWindow), largestFile);
+  for (std::size_t i = 0; i < animation.frames.size(); i += 30) {
+    EXPECT_GT(litPixels(animation.frames[i]), 200) << "frame " << i;
+    EXPECT_EQ(animation.frames[i].at(0, 0), 0u) << "frame " << i;
+  }
+  // A second apart, the solids differ: the tetrahedron's picture is not the
+  // icosahedron's.
+  EXPECT_GT(differingPixels(animation.frames[10], animation.frames[130]), 500);
+}
+
+// The same frame twice, enlarged 2 x without smoothing: every pixel is a
+// 2 x 2 block, and flat shading (the right half) differs from smooth.
+TEST_F(ShowcaseTest, SmoothAndFlatShowTheSameFrameEnlargedTwice) {
+  const Picture picture = Picture::loadPng(first + "/" + smoothAndFlat);
+  ASSERT_GT(picture.height, 0);
+  ASSERT_EQ(picture.width, 2 * picture.height);
+  int unevenBlocks = 0;
+  for (int y = 0; y < picture.height; y += 2)
+    for (int x = 0; x < picture.width; x += 2) {
+      const std::uint32_t p = picture.at(x, y);
+      unevenBlocks += p != picture.at(x + 1, y) || p != picture.at(x, y + 1) || p != picture.at(x + 1, y + 1);
+    }
+  EXPECT_EQ(unevenBlocks, 0);
+  int litLeft = 0, litRight = 0, differing = 0;
+  const int half = picture.width / 2;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < half; ++x) {
+      litLeft += isLit(picture.at(x, y));
+      litRight += isLit(picture.at(half + x, y));
+      differing += picture.at(x, y) != picture.at(half + x, y);
+    }
+  EXPECT_GT(litLeft, 1000);
+  EXPECT_NEAR(litLeft, litRight, litLeft / 50) << "the two halves show different solids";
+  EXPECT_GT(differing, litLeft / 10) << "flat shading looks like smooth";
 }
 
 // docs/images holds what the showcase makes: another CPU's rasteriser may
@@ -126,9 +170,16 @@ TEST_F(ShowcaseTest, TheReadmePicturesAreWhatItMakes) {
     const Picture& a = committed.frames.front();
     EXPECT_LE(differingPixels(a, made.frames.front()), static_cast<int>(a.pixels.size() / 100));
   }
-  const Picture committedStill = Picture::loadPng(std::string(PLENARA_IMAGES) + "/" + still);
-  const Picture madeStill = Picture::loadPng(first + "/" + still);
-  EXPECT_LE(differingPixels(committedStill, madeStill), 640 * 480 / 100);
+  const Animation committedWindow = readAnimation(std::string(PLENARA_IMAGES) + "/" + wholeWindow);
+  const Animation madeWindow = readAnimation(first + "/" + wholeWindow);
+  ASSERT_FALSE(committedWindow.frames.empty()) << "docs/images lacks " << wholeWindow;
+  ASSERT_EQ(committedWindow.frames.size(), madeWindow.frames.size());
+  for (std::size_t i = 0; i < madeWindow.frames.size(); i += 60)
+    EXPECT_LE(differingPixels(committedWindow.frames[i], madeWindow.frames[i]), 320 * 240 / 100) << "frame " << i;
+  const Picture committedPair = Picture::loadPng(std::string(PLENARA_IMAGES) + "/" + smoothAndFlat);
+  const Picture madePair = Picture::loadPng(first + "/" + smoothAndFlat);
+  ASSERT_EQ(committedPair.width, madePair.width);
+  EXPECT_LE(differingPixels(committedPair, madePair), madePair.width * madePair.height / 100);
 }
 
 // Frame k of a key script is the same on every run: the capture library
