@@ -42,7 +42,7 @@ check_installed_files() {
 # says.
 check_installed_icons() {
   local prefix="$1" size icon header
-  for size in 128; do
+  for size in 16 24 32 48 64 128 256; do
     icon="$prefix/share/icons/hicolor/${size}x${size}/apps/plenara.png"
     [ -f "$icon" ] || { echo "missing: $icon"; return 1; }
     # The signature, then IHDR: width, height, bit depth 8, colour type 6 (RGBA).

@@ -2,6 +2,7 @@
 // through the capture library. Like the window tests these draw with the
 // system's OpenGL, so they are not run under the sanitizers.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -180,6 +181,59 @@ TEST_F(ShowcaseTest, TheReadmePicturesAreWhatItMakes) {
   const Picture madePair = Picture::loadPng(first + "/" + smoothAndFlat);
   ASSERT_EQ(committedPair.width, madePair.width);
   EXPECT_LE(differingPixels(committedPair, madePair), madePair.width * madePair.height / 100);
+}
+
+// A PNG's pixels with their alpha, 0xAARRGGBB; empty when it is no PNG.
+std::vector<std::uint32_t> rgbaPixels(const std::string& path, int& width, int& height) {
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_ARGB;
+  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return {};
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  std::vector<std::uint32_t> pixels;
+  for (std::size_t i = 0; i < bytes.size(); i += 4)
+    pixels.push_back(std::uint32_t{bytes[i]} << 24 | std::uint32_t{bytes[i + 1]} << 16 |
+                     std::uint32_t{bytes[i + 2]} << 8 | bytes[i + 3]);
+  return pixels;
+}
+
+// The icons are the program's own pictures: each size square, with a
+// transparent background and an opaque solid in the middle, the same bytes
+// on every run, and data/icons holds what the tool makes (another CPU's
+// rasteriser may differ in a few pixels, never in more than 1 %).
+TEST(Icons, AreDrawnByTheProgramAtEverySizeWithTransparency) {
+  std::vector<std::map<std::string, std::string>> runs;
+  std::string made;
+  for (int run = 0; run < 2; ++run) {
+    made = makeTemporaryFolder("icons");
+    ProcessOptions options;
+    options.timeLimitSeconds = 300;
+    const ProcessResult result = runProcess({PLENARA_ICONS, PLENARA_BINARY, made, CAPTURE_LIBRARY}, options);
+    ASSERT_EQ(result.status, 0) << result.err;
+    runs.push_back(filesIn(made));
+  }
+  EXPECT_TRUE(runs[0] == runs[1]) << "two runs made different bytes";
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    SCOPED_TRACE(size);
+    const std::string name = "/plenara-" + std::to_string(size) + ".png";
+    int width = 0, height = 0, committedWidth = 0, committedHeight = 0;
+    const std::vector<std::uint32_t> icon = rgbaPixels(made + name, width, height);
+    const std::vector<std::uint32_t> committed =
+        rgbaPixels(std::string(PLENARA_ICON_FOLDER) + name, committedWidth, committedHeight);
+    ASSERT_EQ(width, size);
+    ASSERT_EQ(height, size);
+    const auto alphaAt = [&](int x, int y) { return icon[std::size_t(y * size + x)] >> 24; };
+    EXPECT_EQ(alphaAt(0, 0) + alphaAt(size - 1, 0) + alphaAt(0, size - 1) + alphaAt(size - 1, size - 1), 0u)
+        << "the corners are not transparent";
+    EXPECT_EQ(alphaAt(size / 2, size / 2), 0xFFu) << "the middle is not opaque";
+    ASSERT_EQ(committedWidth, size) << "data/icons lacks the icon, or it has another size";
+    int differing = 0;
+    for (std::size_t i = 0; i < icon.size(); ++i) differing += icon[i] != committed[i];
+    EXPECT_LE(differing, std::max(1, size * size / 100));
+  }
 }
 
 // Frame k of a key script is the same on every run: the capture library
