@@ -96,6 +96,15 @@ TEST(FreeglutGlxFailure, WithoutADisplayNamesWhatItLookedFor) {
     expectOneLineOfKind(result.status, result.err, "no display");
     EXPECT_NE(result.err.find(named), std::string::npos) << result.err;
   }
+
+  // A display that is there, asked for a screen it does not have.
+  const VirtualDisplay server;
+  ASSERT_TRUE(server.running());
+  ProcessOptions options;
+  options.environment = {"DISPLAY=" + server.name() + ".5"};
+  const ProcessResult result = runProcess({binary}, options);
+  expectOneLineOfKind(result.status, result.err, "no display");
+  EXPECT_NE(result.err.find("'" + server.name() + ".5'"), std::string::npos) << result.err;
 }
 
 // The off-screen backends have no display to miss; a script that says the
