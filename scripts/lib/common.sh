@@ -58,6 +58,9 @@ ensure_packages() {
   say "installing Debian packages: ${missing[*]}"
   # Another apt (an unattended upgrade, say) may hold the lock: wait for it.
   local wait=(-o DPkg::Lock::Timeout=600)
+  if pgrep -x 'apt|apt-get|aptitude|dpkg|unattended-upgr' >/dev/null 2>&1; then
+    say "another apt or dpkg is running; waiting for it to finish (up to 10 minutes)"
+  fi
   if ! as_root env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" update -qq; then
     say "apt-get update failed; trying to install from the package lists there are"
   fi
