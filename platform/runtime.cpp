@@ -63,14 +63,21 @@ void runExitHooks() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
+void runStartupHooks();
+
 // Runs after the C++ runtime is ready and before main. glibc passes
-// constructors the arguments it passes main.
-[[gnu::constructor]] void runStartupHooks(int argc, char** argv, char**) {
+// constructors the arguments it passes main; a web page's constructors get
+// none.
 #ifndef __EMSCRIPTEN__
+[[gnu::constructor]] void startWithCommandLine(int argc, char** argv, char**) {
   commandLine = {argc, argv};
+  runStartupHooks();
+}
 #else
-  (void)argc, (void)argv;  // a web page's constructors are called without them
+[[gnu::constructor]] void startWithoutCommandLine() { runStartupHooks(); }
 #endif
+
+void runStartupHooks() {
   std::atexit(runExitHooks);
 
   const auto lowerFirst = [](const StartupHookEntry* a, const StartupHookEntry* b) {

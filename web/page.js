@@ -62,7 +62,8 @@ window.addEventListener("error", (event) => {
 // keyboard back to the canvas.
 for (const button of buttons) {
   button.addEventListener("click", () => {
-    if (typeof Module._plenaraPressKey === "function") Module._plenaraPressKey(Number(button.dataset.code));
+    // Until the program runs, there is nothing to press the key in.
+    if (Module.calledRun) Module._plenaraPressKey(Number(button.dataset.code));
     canvas.focus();
   });
 }

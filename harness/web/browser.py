@@ -86,8 +86,9 @@ class Page:
         return condition()
 
     def frames_drawn(self):
-        # -1 until the page's script has made Module and the program is in it.
-        return self.run("return typeof Module === 'object' && typeof Module._plenaraFramesDrawn === 'function' ? "
+        # -1 until the program runs: before, Module's functions are there but
+        # the WebAssembly behind them is not.
+        return self.run("return typeof Module === 'object' && Module.calledRun ? "
                         "Module._plenaraFramesDrawn() : -1")
 
     def ended(self):
