@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/load_probe.h"
 #include "platform/module_check.h"
 
 namespace fs = std::filesystem;
@@ -157,11 +158,24 @@ const char* headerProblem(const LibraryHeader* header, const char* name, int ver
   return nullptr;
 }
 
-// Loads the very file `fd` refers to, as it was checked.
+std::string headerProblemText(const LibraryHeader* header, const char* name, int version) {
+  std::string detail;
+  const char* problem = headerProblem(header, name, version, detail);
+  return problem != nullptr ? problem : "";
+}
+
+// Loads the very file `fd` refers to, as it was checked: first in a child
+// process, where a damaged file can crash only the child, then here.
 Library* loadModule(int fd, const char* name, int version) {
+  const std::string problem = problemLoadingInAChild(fd, name, version, headerProblemText);
+  if (!problem.empty()) return refuse(lastSearch().path, problem), nullptr;
   const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
   void* module = dlopen(procPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (module == nullptr) return refuse(lastSearch().path, "cannot be loaded"), nullptr;
+  if (module == nullptr) {
+    const char* why = dlerror();
+    return refuse(lastSearch().path, std::string("cannot be loaded: ") + (why ? why : "the loader gave no reason")),
+           nullptr;
+  }
   auto entry = reinterpret_cast<LibraryEntryPoint>(dlsym(module, PLATFORM_LIBRARY_ENTRY_POINT));
   if (entry == nullptr) {
     dlclose(module);
@@ -169,9 +183,9 @@ Library* loadModule(int fd, const char* name, int version) {
   }
   const LibraryHeader* header = entry();
   std::string detail;
-  if (const char* problem = headerProblem(header, name, version, detail)) {
+  if (const char* why = headerProblem(header, name, version, detail)) {
     dlclose(module);
-    return refuse(lastSearch().path, problem), nullptr;
+    return refuse(lastSearch().path, why), nullptr;
   }
   return new Library{header, module};
 }

@@ -19,9 +19,18 @@ bool fits(std::uint64_t offset, std::uint64_t size, std::uint64_t fileSize) {
   return offset <= fileSize && size <= fileSize - offset;
 }
 
+}  // namespace
+
+// The linker's name for the program's own ELF header.
+extern "C" const ElfW(Ehdr) __ehdr_start [[gnu::visibility("hidden")]];
+
+namespace {
+
+// Of this machine: the class, byte order and machine of the program itself.
 bool isSharedObjectOfThisMachine(const ElfW(Ehdr) & header) {
   return std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 &&
          header.e_ident[EI_CLASS] == (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32) &&
+         header.e_ident[EI_DATA] == __ehdr_start.e_ident[EI_DATA] && header.e_machine == __ehdr_start.e_machine &&
          header.e_type == ET_DYN && header.e_phentsize == sizeof(ElfW(Phdr)) &&
          header.e_phnum > 0 && header.e_phnum <= maximumProgramHeaders;
 }
