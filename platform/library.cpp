@@ -5,8 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/sysmacros.h>
+
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,10 +36,38 @@ bool isPlainFileName(const char* name) {
          std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
 }
 
+// The file the program's code is mapped from, as the kernel records it for
+// the mapping that holds this function: the executable, also when it was
+// started through the dynamic loader (where /proc/self/exe names the
+// loader). Empty when that record is no path to the very same file now (a
+// memfd, a file deleted or replaced since), whose folder is then unknown.
+fs::path programFile() {
+  const auto here = reinterpret_cast<std::uintptr_t>(&programFile);
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    unsigned long start = 0, end = 0, inode = 0;
+    unsigned int major = 0, minor = 0;
+    unsigned long long offset = 0;
+    char permissions[5] = {};
+    int pathAt = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx %4s %llx %x:%x %lu %n", &start, &end, permissions, &offset, &major,
+                    &minor, &inode, &pathAt) < 7 ||
+        here < start || here >= end)
+      continue;
+    const std::string path = line.substr(static_cast<std::size_t>(pathAt));
+    struct stat status;
+    if (path.empty() || path[0] != '/' || stat(path.c_str(), &status) != 0 || status.st_ino != inode ||
+        status.st_dev != makedev(major, minor))
+      return {};
+    return path;
+  }
+  return {};
+}
+
 std::vector<fs::path> libraryFolders() {
-  std::error_code error;
-  const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-  if (error || !executable.is_absolute()) return {};
+  const fs::path executable = programFile();
+  if (executable.empty()) return {};
   const fs::path folder = executable.parent_path();
   std::vector<fs::path> folders = {folder / "libs"};
   if (folder.filename() == "bin") folders.push_back(folder.parent_path() / "lib" / "plenara");

@@ -3,6 +3,7 @@
 // have put it; whatever is in the way ends the search with one line.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -46,6 +47,42 @@ TEST(LibraryLoading, NeverFromTheWorkingFolderOrTheEnvironment) {
   const ProcessResult relative =
       runProcess({fs::relative(folder.binary, decoy).string()}, options);
   EXPECT_EQ(relative.status, 20);
+}
+
+// Started through the dynamic loader, /proc/self/exe names the loader: the
+// program still looks beside itself, where its code came from.
+TEST(LibraryLoading, ThroughTheLoaderItLooksBesideItselfNotBesideTheLoader) {
+  const char* loader = "/lib64/ld-linux-x86-64.so.2";
+  if (!fs::exists(loader)) GTEST_SKIP() << "no loader at " << loader;
+  const ProgramFolder folder = ProgramFolder::with("loader", RECORDING_MODULE);
+  ProcessOptions options;
+  options.environment = {"TINYGL_RECORDING_SCRIPT=frames=1"};
+  const ProcessResult result = runProcess({loader, folder.binary}, options);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+}
+
+// Run from a memfd there is no folder to look in, whatever the memfd's
+// name says ("bin/plenara" would have meant /lib/plenara): status 20.
+TEST(LibraryLoading, FromAMemfdTheProgramsFolderIsUnknown) {
+  const int memory = memfd_create("bin/plenara", 0);
+  ASSERT_GE(memory, 0);
+  const std::string bytes = readFile(PLENARA_BINARY);
+  ASSERT_EQ(write(memory, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  const std::string err = makeTemporaryFolder("memfd") + "/err";
+  ChildSetup setup;
+  setup.command = {"/proc/self/fd/3"};
+  setup.environment = childEnvironment({});
+  setup.descriptors = {{STDIN_FILENO, "/dev/null"},
+                       {STDOUT_FILENO, "/dev/null", O_WRONLY},
+                       {STDERR_FILENO, err, O_WRONLY | O_CREAT | O_TRUNC},
+                       {3, "", 0, memory}};
+  const pid_t child = startChild(setup);
+  close(memory);
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(waitForChild(child), 20);
+  EXPECT_EQ(readFile(err), "plenara: no usable tinygl.library (version " + std::to_string(tinyglInterfaceVersion) +
+                               " or later): the program's folder is unknown\n");
 }
 
 // A name that is not a plain file name could reach out of the library
