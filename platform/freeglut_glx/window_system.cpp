@@ -2,6 +2,7 @@
 // errors it cannot recover from, so each call here makes sure that freeglut
 // is ready for it first; the backend never ends the process on its own.
 #include <GL/freeglut.h>
+#include <GL/glx.h>
 
 #include <new>
 
@@ -10,6 +11,7 @@
 #include "platform/freeglut_glx/full_screen.h"
 #include "platform/freeglut_glx/swap_control.h"
 #include "platform/freeglut_glx/window_identity.h"
+#include "platform/freeglut_glx/x_faults.h"
 #include "platform/tinygl/nearest_int.h"
 #include "platform/tinygl/window_failure.h"
 
@@ -26,14 +28,20 @@ GlContext windowContext = nullptr;
 void followRest(GlContext context, WindowRest rest) {
   const bool wasResting = context->rest.resting();
   context->rest = rest;
+  if (xConnectionIsLost()) return;  // the loop is only to end now
   if (rest.resting() != wasResting) glutIdleFunc(rest.resting() ? nullptr : context->idle);
 }
+
+// Ends the program from the main loop, at its next turn, once the X
+// library has let go.
+void endFromTheLoop() { glutIdleFunc(endAfterXFault); }
 
 // Unmapped or iconified, freeglut says hidden; fully covered by another
 // window (X without a compositor tells that), fully covered.
 void followWindowStatus(int status) {
   GlContext context = windowContext;
   if (context == nullptr) return;
+  if (status == GLUT_HIDDEN) checkWatchedWindow();
   WindowRest rest = context->rest;
   rest.hidden = status == GLUT_HIDDEN;
   rest.covered = status == GLUT_FULLY_COVERED;
@@ -76,9 +84,11 @@ GlContext createFreeglutGlxContext(Library*) { return new (std::nothrow) GlConte
 void destroyFreeglutGlxContext(GlContext context) {
   // freeglut tears itself down when its main loop returns; otherwise (exit
   // from a callback, or before the loop) it is done here.
-  if (context->windowSystemReady && glutGet(GLUT_INIT_STATE)) glutExit();
+  // After a fault of the X connection, nothing of it is touched again.
+  const bool connected = !xConnectionIsLost();
+  if (connected && context->windowSystemReady && glutGet(GLUT_INIT_STATE)) glutExit();
   if (windowContext == context) windowContext = nullptr;
-  disconnectFromDisplay(context->probe);
+  if (connected) disconnectFromDisplay(context->probe);
   delete context;
 }
 
@@ -90,6 +100,7 @@ void adapted_glViewport(GlContext, GLfloat x, GLfloat y, GLfloat width, GLfloat 
 // GLX, so it is asked only once the probe has seen both.
 void adapted_glutInit(GlContext context, int* argc, char** argv) {
   if (context->windowSystemReady || context->probe != nullptr) return;
+  watchForXFaults(endFromTheLoop);
   context->probe = connectToDisplay(context->windowFailure);
   if (context->probe == nullptr) return;
   context->windowFailure = glxProblem(context->probe);
@@ -138,6 +149,7 @@ int adapted_glutCreateWindow(GlContext context, const char* title) {
   if (hasWindow(context)) {
     syncSwapsToRefresh();
     giveWindowItsIdentity();
+    watchWindow(glXGetCurrentDrawable());
     windowContext = context;
     glutWindowStatusFunc(followWindowStatus);
     glutPositionFunc(followPosition);
@@ -160,7 +172,7 @@ void adapted_glutDisplayFunc(GlContext context, void (*callback)()) {
 void adapted_glutIdleFunc(GlContext context, void (*callback)()) {
   if (!context->windowSystemReady) return;
   context->idle = callback;
-  if (!context->rest.resting()) glutIdleFunc(callback);
+  if (!context->rest.resting() && !xConnectionIsLost()) glutIdleFunc(callback);
 }
 
 void adapted_glutReshapeFunc(GlContext context, void (*callback)(int, int)) {
@@ -188,7 +200,7 @@ void adapted_glutPostRedisplay(GlContext context) {
 // own first, which GL tracing tools would see as a call the program never
 // made. Then the frame is held to the pace.
 void adapted_glutSwapBuffers(GlContext context) {
-  if (!hasWindow(context)) return;
+  if (!hasWindow(context) || xConnectionIsLost()) return;
   swapCurrentBuffers();
   holdToPace(context->pace);
 }

@@ -42,9 +42,10 @@ INSTANTIATE_TEST_SUITE_P(Subsets, ClosedStreamsTest,
                            return test.param.empty() ? std::string("noneClosed") : name;
                          });
 
-// The X server going away ends the program through Xlib's own handler,
-// with its usual status 1: no signal, no hang.
-TEST(DeadDisplay, EndsTheProgramWithStatusOne) {
+// The X server going away ends the program with status 1 and one line that
+// names it: no signal, no hang, and no second message from an exit that
+// touched the dead connection.
+TEST(DeadDisplay, EndsTheProgramWithStatusOneAndOneLine) {
   VirtualDisplay display;
   ASSERT_TRUE(display.running());
   RunningProgram program(PLENARA_BINARY, display);
@@ -56,6 +57,23 @@ TEST(DeadDisplay, EndsTheProgramWithStatusOne) {
   ASSERT_TRUE(program.waitForExit(10.0)) << "still running without its X server";
   EXPECT_EQ(program.exitSignal(), 0);
   EXPECT_EQ(program.exitStatus(), 1);
+  EXPECT_EQ(program.standardError(), "plenara: the X server closed the connection (" + display.name() + ")\n");
+}
+
+// Another program destroying the window ends the program with status 1 and
+// one line that says so, not the X library's report of the failed request.
+TEST(DestroyedWindow, EndsTheProgramWithStatusOneAndOneLine) {
+  VirtualDisplay display;
+  ASSERT_TRUE(display.running());
+  RunningProgram program(PLENARA_BINARY, display);
+  XClient client(display);
+  const unsigned long window = client.waitForWindow(plenaraTitle, 60.0);
+  ASSERT_NE(window, 0u);
+  client.destroyWindow(window);
+  ASSERT_TRUE(program.waitForExit(10.0)) << "still running without its window";
+  EXPECT_EQ(program.exitSignal(), 0);
+  EXPECT_EQ(program.exitStatus(), 1);
+  EXPECT_EQ(program.standardError(), "plenara: the window was destroyed by another program\n");
 }
 
 }  // namespace

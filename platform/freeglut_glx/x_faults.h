@@ -1,0 +1,24 @@
+// What the backend does when the X connection fails under the program:
+// the server goes away, or refuses a request (another program destroyed the
+// window, say). One line on standard error says what happened, the program
+// ends with status 1, and nothing touches the connection again.
+#pragma once
+
+// Installs the handlers for every connection of the process; once is enough.
+// A lost connection ends the program there and then. A refused request is
+// met inside the X library, which must not be left from there (exit would
+// wait on the lock it holds): `endSoon` is called instead, to end the
+// program from its main loop with endAfterXFault.
+void watchForXFaults(void (*endSoon)());
+// The window whose destruction by another program is named as such.
+void watchWindow(unsigned long window);
+// Asks the server about the window; if another program destroyed it, the
+// answer is that fault. A window that disappears from view may be gone:
+// freeglut drops the news that it was destroyed, and a window at rest
+// draws nothing that would meet the fault otherwise.
+void checkWatchedWindow();
+// True once a fault was met: the connection is not to be used again.
+bool xConnectionIsLost();
+// Says what the fault was, in one line, and ends the program with status 1.
+// For the main loop, once the X library has let go.
+[[noreturn]] void endAfterXFault();
