@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -94,6 +95,18 @@ bool canMakeContext(Display* display, GLXFBConfig config) {
   return context != nullptr && !protocolErrorSeen;
 }
 
+// The X library reads XAUTHORITY's file to its end before it connects: a
+// FIFO would block it for ever, a device like /dev/zero would never end. A
+// regular file, or none at all, is what it can take.
+std::string authorityProblem() {
+  const char* authority = std::getenv("XAUTHORITY");
+  struct stat status;
+  if (authority == nullptr || *authority == '\0' || stat(authority, &status) != 0 || S_ISREG(status.st_mode))
+    return {};
+  return windowFailureText(WindowFailure::refused,
+                           std::string("XAUTHORITY names '") + authority + "', which is not a regular file");
+}
+
 }  // namespace
 
 Display* connectToDisplay(std::string& failure) {
@@ -102,6 +115,8 @@ Display* connectToDisplay(std::string& failure) {
     failure = windowFailureText(WindowFailure::noDisplay, "DISPLAY is not set");
     return nullptr;
   }
+  failure = authorityProblem();
+  if (!failure.empty()) return nullptr;
   StandardErrorCapture xlibWords;
   Display* display = XOpenDisplay(nullptr);
   if (display != nullptr) return display;

@@ -3,6 +3,7 @@
 // Failures). The details after the kind are the backend's own words, and
 // are not compared: a backend below may word them otherwise tomorrow.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -38,6 +39,12 @@ std::string authorityFile() {
   return path;
 }
 
+std::string fifo() {
+  const std::string path = makeTemporaryFolder("fifo") + "/Xauthority";
+  mkfifo(path.c_str(), 0600);
+  return path;
+}
+
 struct UnusableDisplay {
   const char* name;
   DisplayOptions display;
@@ -58,6 +65,10 @@ std::vector<UnusableDisplay> unusableDisplays() {
       {"indirectRendering", {}, plain, {"LIBGL_ALWAYS_INDIRECT=1"}, "no context"},
       {"fiveDescriptors", {}, {"/bin/sh", "-c", "ulimit -n 5 && exec \"$0\"", PLENARA_BINARY}, {},
        "out of resources"},
+      // An authority file that is no regular file would block or spin the X
+      // library for ever.
+      {"authorityIsAFifo", {}, plain, {"XAUTHORITY=" + fifo()}, "connection refused"},
+      {"authorityIsADevice", {}, plain, {"XAUTHORITY=/dev/zero"}, "connection refused"},
       // A GLX that offers no configuration at all, put in front of the real one.
       {"noVisual", {}, plain, {"LD_PRELOAD=" NO_VISUAL_PRELOAD}, "no visual"},
   };
