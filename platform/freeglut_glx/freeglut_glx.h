@@ -14,8 +14,9 @@ struct WindowRest {
   bool hidden = false;     // unmapped or iconified
   bool covered = false;    // fully covered by another window
   bool offScreen = false;  // moved entirely off the screen
+  bool tooLarge = false;   // larger than the framebuffer may be (window_limits.h)
 
-  bool resting() const { return hidden || covered || offScreen; }
+  bool resting() const { return hidden || covered || offScreen || tooLarge; }
 };
 
 struct GlContextState {
@@ -28,6 +29,8 @@ struct GlContextState {
   int width = 0;                   // the window's size, as last reshaped
   int height = 0;
   WindowRest rest;
+  bool saidTooLarge = false;       // the line about it, once
+  void (*display)() = nullptr;
   FramePace pace;
 };
 

@@ -4,6 +4,7 @@
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 
+#include <cstdio>
 #include <new>
 
 #include "platform/freeglut_glx/display_probe.h"
@@ -11,6 +12,7 @@
 #include "platform/freeglut_glx/full_screen.h"
 #include "platform/freeglut_glx/swap_control.h"
 #include "platform/freeglut_glx/window_identity.h"
+#include "platform/freeglut_glx/window_limits.h"
 #include "platform/freeglut_glx/x_faults.h"
 #include "platform/tinygl/nearest_int.h"
 #include "platform/tinygl/window_failure.h"
@@ -62,6 +64,20 @@ void followPosition(int, int) {
   if (windowContext != nullptr) followPlace(windowContext);
 }
 
+// A window too large to draw rests; said once, on the first time.
+void followSize(GlContext context, int width, int height) {
+  WindowRest rest = context->rest;
+  rest.tooLarge = tooLargeToDraw(width, height);
+  if (rest.tooLarge && !context->saidTooLarge) {
+    context->saidTooLarge = true;
+    std::fprintf(stderr,
+                 "plenara: the window is %d x %d, too large to draw (its framebuffer would take over 4 GiB); "
+                 "it draws again when it is smaller\n",
+                 width, height);
+  }
+  followRest(context, rest);
+}
+
 // The program's reshape callback, told first where the window now is.
 void followReshape(int width, int height) {
   GlContext context = windowContext;
@@ -69,7 +85,14 @@ void followReshape(int width, int height) {
   context->width = width;
   context->height = height;
   followPlace(context);
+  followSize(context, width, height);
   if (context->reshape != nullptr) context->reshape(width, height);
+}
+
+// The program's display callback, unless the window is too large to draw.
+void followDisplay() {
+  GlContext context = windowContext;
+  if (context != nullptr && context->display != nullptr && !context->rest.tooLarge) context->display();
 }
 
 // Keys that type no character are the backend's: F11 is full screen.
@@ -150,6 +173,7 @@ int adapted_glutCreateWindow(GlContext context, const char* title) {
     syncSwapsToRefresh();
     giveWindowItsIdentity();
     watchWindow(glXGetCurrentDrawable());
+    limitCurrentWindowSize();
     windowContext = context;
     glutWindowStatusFunc(followWindowStatus);
     glutPositionFunc(followPosition);
@@ -166,7 +190,9 @@ const char* adapted_tinyglWindowFailureReason(GlContext context) {
 }
 
 void adapted_glutDisplayFunc(GlContext context, void (*callback)()) {
-  if (hasWindow(context)) glutDisplayFunc(callback);
+  if (!hasWindow(context)) return;
+  context->display = callback;
+  glutDisplayFunc(followDisplay);
 }
 
 void adapted_glutIdleFunc(GlContext context, void (*callback)()) {

@@ -239,6 +239,33 @@ TEST_F(DemoWindowTest, F11FillsTheScreenAndGivesTheWindowBackItsPlace) {
   EXPECT_EQ(program.standardError(), "");
 }
 
+// A window whose framebuffer would take over 4 GiB (Mesa's software
+// renderer crashes on one near 32767 x 32767) rests, says so once, and
+// draws again when it is smaller; the window manager is told the largest
+// square within that, 18918 x 18918.
+TEST_F(DemoWindowTest, AWindowTooLargeToDrawRestsAndSaysSoOnce) {
+  const std::vector<long> hints = client.numbers(window, "WM_NORMAL_HINTS");
+  ASSERT_GE(hints.size(), 9u);
+  EXPECT_NE(hints[0] & 32, 0) << "no maximum size (PMaxSize) among the hints";
+  EXPECT_EQ(hints[7], 18918);
+  EXPECT_EQ(hints[8], 18918);
+  for (int i = 0; i < 2; ++i) {
+    client.resize(window, 32767, 32767);
+    pause(1.0);
+    ASSERT_FALSE(program.hasExited()) << program.standardError();
+    client.resize(window, 640, 480);
+    pause(0.5);
+  }
+  const std::string line = program.standardError();
+  EXPECT_EQ(line, "plenara: the window is 32767 x 32767, too large to draw (its framebuffer would take over 4 GiB); "
+                  "it draws again when it is smaller\n");
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+  const Picture before = client.capture(window);
+  EXPECT_TRUE(waitUntil([&] { return differingPixels(before, client.capture(window)) > 0; }, 30.0))
+      << "no longer animating";
+  endWithEscape();
+}
+
 class SignalTest : public DemoWindowTest, public testing::WithParamInterface<int> {};
 
 // Ctrl-C in the terminal and kill end the program at once, as on any Linux
