@@ -127,6 +127,9 @@ std::string loadAndCheck(int fd, const char* name, int version, HeaderCheck chec
 }
 
 [[noreturn]] void beTheChild(int fd, const char* name, int version, HeaderCheck check, int answer) {
+  // A fault ends the child by its signal, also where a handler of the
+  // program's (a sanitizer's) would have caught it and exited instead.
+  for (int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP}) std::signal(fault, SIG_DFL);
   const int nowhere = open("/dev/null", O_RDWR | O_CLOEXEC);
   for (int standard = STDIN_FILENO; standard <= STDERR_FILENO; ++standard) dup2(nowhere, standard);
   std::string result = keepFromWriting() ? loadAndCheck(fd, name, version, check) : notProbed;

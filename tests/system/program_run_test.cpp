@@ -168,8 +168,12 @@ std::string ofAnotherMachine(std::string bytes) {
 struct DamagedLibrary {
   const char* name;
   std::function<std::string()> bytes;
-  std::string why;  // how the line ends, after the file's path; a crash's signal may vary
+  // How the line may end, after the file's path: what damaged code does
+  // (fault, or end its process) depends on the build.
+  std::vector<std::string> whys;
 };
+
+const std::vector<std::string> crashes = {"crashed while loading (", "ended its process while loading (status "};
 
 void PrintTo(const DamagedLibrary& library, std::ostream* out) { *out << library.name; }
 
@@ -189,8 +193,11 @@ TEST_P(DamagedLibraryTest, EndsWithStatusTwentyAndOneLineNeverACrashOrAHang) {
   EXPECT_TRUE(result.exited) << "ended by signal " << result.signal;
   EXPECT_EQ(result.status, 20);
   EXPECT_EQ(result.out, "");
-  const std::string line = noUsableLibraryLine(folder.root + "/libs", folder.libraryPath() + ": " + library.why);
-  EXPECT_EQ(result.err.substr(0, line.size() - 1), line.substr(0, line.size() - 1)) << result.err;
+  const auto endsSo = [&](const std::string& why) {
+    const std::string line = noUsableLibraryLine(folder.root + "/libs", folder.libraryPath() + ": " + why);
+    return result.err.compare(0, line.size() - 1, line, 0, line.size() - 1) == 0;
+  };
+  EXPECT_TRUE(std::any_of(library.whys.begin(), library.whys.end(), endsSo)) << result.err;
   EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
 }
 
@@ -202,18 +209,18 @@ INSTANTIATE_TEST_SUITE_P(
                          const std::string good = readFile(SYSTEM_LIBRARY);
                          return zeroedFrom(good, 65536, good.size());
                        },
-                       "crashed while loading ("},
+                       crashes},
         DamagedLibrary{"codeZeroed", [] { return zeroedFrom(readFile(SYSTEM_LIBRARY), 0x3000, 0x6000); },
-                       "crashed while loading ("},
+                       crashes},
         DamagedLibrary{"otherMachine", [] { return ofAnotherMachine(readFile(SYSTEM_LIBRARY)); },
-                       "not a complete shared object of this machine"},
+                       {"not a complete shared object of this machine"}},
         DamagedLibrary{"dataEntry", [] { return readFile(DATA_ENTRY_MODULE); },
-                       "its entry point plenaraLibraryHeader is not a function"},
+                       {"its entry point plenaraLibraryHeader is not a function"}},
         DamagedLibrary{"garbageName", [] { return readFile(GARBAGE_NAME_MODULE); },
-                       "its header points outside the library"},
+                       {"its header points outside the library"}},
         DamagedLibrary{"undefinedSymbol", [] { return readFile(UNDEFINED_SYMBOL_MODULE); },
-                       "cannot be loaded: undefined symbol: plenaraFunctionNobodyDefines"},
-        DamagedLibrary{"hangs", [] { return readFile(HANGING_MODULE); }, "did not finish loading within 15 s"}),
+                       {"cannot be loaded: undefined symbol: plenaraFunctionNobodyDefines"}},
+        DamagedLibrary{"hangs", [] { return readFile(HANGING_MODULE); }, {"did not finish loading within 15 s"}}),
     [](const testing::TestParamInfo<DamagedLibrary>& test) { return std::string(test.param.name); });
 
 // AddressSanitizer's runtime ends a process it was not loaded first into;
@@ -226,7 +233,7 @@ TEST(DamagedLibrary, TheSanitizersRuntimeInItsPlaceEndsWithStatusTwenty) {
   EXPECT_EQ(result.status, 20);
   const std::string prefix = noUsableLibraryLine(folder.root + "/libs", folder.libraryPath() + ": ");
   EXPECT_EQ(result.err.substr(0, prefix.size() - 1), prefix.substr(0, prefix.size() - 1)) << result.err;
-  const bool said = result.err.find("ended its process while loading (status 1)") != std::string::npos ||
+  const bool said = result.err.find("ended its process while loading (status ") != std::string::npos ||
                     result.err.find("has no entry point") != std::string::npos;
   EXPECT_TRUE(said) << result.err;
   EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;

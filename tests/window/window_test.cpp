@@ -244,9 +244,13 @@ TEST_F(DemoWindowTest, F11FillsTheScreenAndGivesTheWindowBackItsPlace) {
 // draws again when it is smaller; the window manager is told the largest
 // square within that, 18918 x 18918.
 TEST_F(DemoWindowTest, AWindowTooLargeToDrawRestsAndSaysSoOnce) {
-  const std::vector<long> hints = client.numbers(window, "WM_NORMAL_HINTS");
+  // The hints are set just after the window is made; the title may show first.
+  std::vector<long> hints;
+  EXPECT_TRUE(waitUntil([&] {
+    hints = client.numbers(window, "WM_NORMAL_HINTS");
+    return hints.size() >= 9 && (hints[0] & 32) != 0;
+  }, 10.0)) << "no maximum size (PMaxSize) among the hints";
   ASSERT_GE(hints.size(), 9u);
-  EXPECT_NE(hints[0] & 32, 0) << "no maximum size (PMaxSize) among the hints";
   EXPECT_EQ(hints[7], 18918);
   EXPECT_EQ(hints[8], 18918);
   for (int i = 0; i < 2; ++i) {
