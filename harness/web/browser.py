@@ -54,15 +54,30 @@ class Page:
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         environment = dict(os.environ, TMPDIR=self.folder, HOME=self.folder)
         service = Service(CHROMEDRIVER, env=environment, log_path=os.devnull)
-        self.driver = webdriver.Chrome(service=service, options=options)
+        try:
+            self.driver = webdriver.Chrome(service=service, options=options)
+        except Exception:
+            self.driver = None
+            self.close()
+            raise
 
     def close(self):
         try:
-            self.driver.quit()
+            if self.driver is not None:
+                self.driver.quit()
         finally:
             self.server.shutdown()
             self.server.server_close()
+            self._remove_folder()
+
+    def _remove_folder(self):
+        # Chromium's helper processes may still write into the profile for a
+        # moment after the browser has quit.
+        deadline = time.monotonic() + 10.0
+        while os.path.exists(self.folder) and time.monotonic() < deadline:
             shutil.rmtree(self.folder, ignore_errors=True)
+            if os.path.exists(self.folder):
+                time.sleep(0.1)
 
     def __enter__(self):
         return self
