@@ -19,10 +19,24 @@ struct WindowRest {
   bool resting() const { return hidden || covered || offScreen || tooLarge; }
 };
 
+// What the program asked for before its window: freeglut hears it all when
+// the window is made (window_system.cpp says why).
+struct WindowRequest {
+  bool initialised = false;  // glutInit was called
+  int* argc = nullptr;
+  char** argv = nullptr;
+  bool positionGiven = false;
+  int x = 0, y = 0;
+  bool sizeGiven = false;
+  int width = 0, height = 0;
+  unsigned int displayMode = 0x12;  // freeglut's own default: RGBA, single, depth
+  bool displayModeGiven = false;
+};
+
 struct GlContextState {
+  WindowRequest request;
   bool windowSystemReady = false;  // freeglut initialised
   int window = 0;                  // 0 until a window is made
-  _XDisplay* probe = nullptr;      // our own connection, until the window is made
   std::string windowFailure;       // why no window could be made
   void (*idle)() = nullptr;        // the program's callbacks, which the backend calls on
   void (*reshape)(int, int) = nullptr;

@@ -111,7 +111,6 @@ void destroyFreeglutGlxContext(GlContext context) {
   const bool connected = !xConnectionIsLost();
   if (connected && context->windowSystemReady && glutGet(GLUT_INIT_STATE)) glutExit();
   if (windowContext == context) windowContext = nullptr;
-  if (connected) disconnectFromDisplay(context->probe);
   delete context;
 }
 
@@ -119,55 +118,79 @@ void adapted_glViewport(GlContext, GLfloat x, GLfloat y, GLfloat width, GLfloat 
   glViewport(nearestInt(x), nearestInt(y), nearestInt(width), nearestInt(height));
 }
 
-// freeglut ends the process when the display does not answer or has no
-// GLX, so it is asked only once the probe has seen both.
+// freeglut opens its X connection in glutInit and ends the process when
+// the display does not answer, has no GLX, offers no visual or cannot make
+// a context. So glutInit and the settings before the window wait for it:
+// the backend's own connection checks all of that first and is closed
+// before freeglut opens its own, so that one free client slot on the
+// server is enough.
 void adapted_glutInit(GlContext context, int* argc, char** argv) {
-  if (context->windowSystemReady || context->probe != nullptr) return;
+  WindowRequest& request = context->request;
+  if (request.initialised) return;
+  request = {true, argc, argv};
+  context->pace = paceFromEnvironment();
   watchForXFaults(endFromTheLoop);
-  context->probe = connectToDisplay(context->windowFailure);
-  if (context->probe == nullptr) return;
-  context->windowFailure = glxProblem(context->probe);
-  if (!context->windowFailure.empty()) {
-    disconnectFromDisplay(context->probe);
-    context->probe = nullptr;
-    return;
-  }
+}
 
+void adapted_glutInitWindowPosition(GlContext context, int x, int y) {
+  context->request.positionGiven = true;
+  context->request.x = x;
+  context->request.y = y;
+}
+
+void adapted_glutInitWindowSize(GlContext context, int width, int height) {
+  context->request.sizeGiven = true;
+  context->request.width = width;
+  context->request.height = height;
+}
+
+void adapted_glutInitDisplayMode(GlContext context, unsigned int mode) {
+  context->request.displayModeGiven = true;
+  context->request.displayMode = mode;
+}
+
+namespace {
+
+// Why no window can be made on the display, or empty, from a connection of
+// the backend's own that is closed again.
+std::string displayProblem(unsigned int displayMode) {
+  std::string failure;
+  Display* probe = connectToDisplay(failure);
+  if (probe == nullptr) return failure;
+  failure = glxProblem(probe);
+  if (failure.empty()) failure = windowProblem(probe, displayMode);
+  disconnectFromDisplay(probe);
+  return failure;
+}
+
+// freeglut, told what the program asked for before its window.
+void startFreeglut(const WindowRequest& request) {
   // freeglut needs an argument count and vector; the program hands none of
   // its command line over, so it gets an empty one.
   int emptyCount = 0;
   char* emptyVector[] = {nullptr};
-  if (argc == nullptr || argv == nullptr) {
-    argc = &emptyCount;
-    argv = emptyVector;
-  }
-  glutInit(argc, argv);
+  const bool given = request.argc != nullptr && request.argv != nullptr;
+  glutInit(given ? request.argc : &emptyCount, given ? request.argv : emptyVector);
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
-  context->windowSystemReady = true;
-  context->pace = paceFromEnvironment();
+  if (request.positionGiven) glutInitWindowPosition(request.x, request.y);
+  if (request.sizeGiven) glutInitWindowSize(request.width, request.height);
+  if (request.displayModeGiven) glutInitDisplayMode(request.displayMode);
 }
 
-void adapted_glutInitWindowPosition(GlContext, int x, int y) { glutInitWindowPosition(x, y); }
+}  // namespace
 
-void adapted_glutInitWindowSize(GlContext, int width, int height) {
-  glutInitWindowSize(width, height);
-}
-
-void adapted_glutInitDisplayMode(GlContext, unsigned int mode) { glutInitDisplayMode(mode); }
-
-// freeglut ends the process when it finds no visual or cannot make a
-// context, so the probe tries both first.
 int adapted_glutCreateWindow(GlContext context, const char* title) {
   if (!context->windowFailure.empty()) return 0;
-  if (!context->windowSystemReady || hasWindow(context)) {
+  if (!context->request.initialised || hasWindow(context)) {
     context->windowFailure = windowFailureText(
         WindowFailure::notInitialised, hasWindow(context) ? "the program has its window already"
                                                           : "glutInit was not called first");
     return 0;
   }
-  context->windowFailure = windowProblem(
-      context->probe, static_cast<unsigned int>(glutGet(GLUT_INIT_DISPLAY_MODE)));
+  context->windowFailure = displayProblem(context->request.displayMode);
   if (!context->windowFailure.empty()) return 0;
+  startFreeglut(context->request);
+  context->windowSystemReady = true;
   context->window = glutCreateWindow(title);
   if (hasWindow(context)) {
     syncSwapsToRefresh();
@@ -180,8 +203,6 @@ int adapted_glutCreateWindow(GlContext context, const char* title) {
     glutReshapeFunc(followReshape);
     glutSpecialFunc(followSpecialKey);
   }
-  disconnectFromDisplay(context->probe);
-  context->probe = nullptr;
   return context->window;
 }
 

@@ -4,7 +4,10 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "harness/files.h"
@@ -74,6 +77,63 @@ TEST(DestroyedWindow, EndsTheProgramWithStatusOneAndOneLine) {
   EXPECT_EQ(program.exitSignal(), 0);
   EXPECT_EQ(program.exitStatus(), 1);
   EXPECT_EQ(program.standardError(), "plenara: the window was destroyed by another program\n");
+}
+
+// Xlib's own header would clash with GoogleTest's names; these two are all
+// the test needs.
+extern "C" {
+_XDisplay* XOpenDisplay(const char* name);
+int XCloseDisplay(_XDisplay* display);
+}
+using Display = _XDisplay;
+
+// Connections to the display until it takes no more; the last is closed
+// again when `leaveOneFree`.
+std::vector<Display*> holdEveryClientSlot(const VirtualDisplay& display, bool leaveOneFree) {
+  std::vector<Display*> held;
+  while (held.size() < 1000) {
+    Display* connection = XOpenDisplay(display.name().c_str());
+    if (connection == nullptr) break;
+    held.push_back(connection);
+  }
+  if (leaveOneFree && !held.empty()) {
+    XCloseDisplay(held.back());
+    held.pop_back();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the server frees the slot
+  }
+  return held;
+}
+
+// With one client slot free on the server, the program opens its window:
+// its own check of the display is closed before freeglut connects. With
+// none, one line says so.
+TEST(FullServer, OneFreeClientSlotIsEnoughAndNoneGivesOneLine) {
+  DisplayOptions options;
+  options.arguments = {"-maxclients", "64"};
+  VirtualDisplay display(options);
+  ASSERT_TRUE(display.running());
+  XClient client(display);
+  std::vector<Display*> held = holdEveryClientSlot(display, true);
+  ASSERT_FALSE(held.empty());
+  {
+    RunningProgram program(PLENARA_BINARY, display);
+    const unsigned long window = client.waitForWindow(plenaraTitle, 60.0);
+    EXPECT_NE(window, 0u) << program.standardError();
+    if (window != 0) client.pressKey(window, XK_Escape);
+    ASSERT_TRUE(program.waitForExit(10.0));
+    EXPECT_EQ(program.exitStatus(), 0);
+    EXPECT_EQ(program.standardError(), "");
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Display* last = XOpenDisplay(display.name().c_str());
+  if (last != nullptr) held.push_back(last);
+  RunningProgram refused(PLENARA_BINARY, display);
+  ASSERT_TRUE(refused.waitForExit(30.0));
+  EXPECT_EQ(refused.exitStatus(), 1);
+  const std::string line = refused.standardError();
+  EXPECT_EQ(line.rfind("plenara: the window could not be opened: connection refused: ", 0), 0u) << line;
+  EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+  for (Display* connection : held) XCloseDisplay(connection);
 }
 
 }  // namespace
