@@ -80,8 +80,8 @@ void giveWindowItsIdentity() {
   if (display == nullptr || window == None) return;
   setClass(display, window);
   setIcon(display, window);
-  setIconName(display, window);
   setClientMachineIfMissing(display, window);
   setProcessIdIfMissing(display, window);
+  setIconName(display, window);  // last: a client that sees it sees the rest
   XFlush(display);
 }

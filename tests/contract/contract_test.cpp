@@ -199,6 +199,9 @@ TEST_P(ContractTest, ShowsTheRealProgramsWindowWithItsTitleClassAndIcon) {
   const unsigned long window = run.window();
   ASSERT_NE(window, 0u) << run.program.standardError();
   XClient& client = run.client;
+  // The backend sets the rest of the identity just after it makes the
+  // window, the icon's name last; the title may show first.
+  EXPECT_TRUE(waitUntil([&] { return client.text(window, "_NET_WM_ICON_NAME") == plenaraIconName; }, 10.0));
   EXPECT_EQ(client.title(window), plenaraTitle);
   const WindowGeometry geometry = client.geometry(window);
   EXPECT_EQ(geometry.x, 0);
