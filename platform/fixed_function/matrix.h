@@ -14,8 +14,8 @@ Matrix4 identityMatrix();
 // a × b: each entry ((a0 b0 + a1 b1) + a2 b2) + a3 b3, in float.
 Matrix4 operator*(const Matrix4& a, const Matrix4& b);
 
-// The matrices of glTranslatef, glScalef, glRotatef and glFrustum, as the
-// OpenGL 1.1 specification writes them (section 2.10.2). glRotatef's axis
+// The matrices of glTranslatef, glScalef, glRotatef and glFrustum, as
+// OpenGL 1.1 defines them (section 2.10.2 of its reference). glRotatef's axis
 // is normalised, and the sine and cosine of the angle are taken in double
 // and rounded to float; an axis of length zero gives the identity.
 // glFrustum's entries are formed in double and rounded to float.

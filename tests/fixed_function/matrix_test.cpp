@@ -1,4 +1,4 @@
-// The core's matrices against the formulas of the OpenGL 1.1 specification
+// The core's matrices against the formulas OpenGL 1.1 defines for them
 // (section 2.10.2), worked out here in double: each float entry within a
 // few units in its last place of the exact one.
 #include <cmath>
@@ -40,7 +40,7 @@ void product(const Exact& a, const Exact& b, Exact& into) {
     }
 }
 
-TEST_F(CoreTest, RotationIsTheSpecificationsMatrixAboutTheNormalisedAxis) {
+TEST_F(CoreTest, RotationIsOpenGlsMatrixAboutTheNormalisedAxis) {
   struct Rotation {
     float angle, x, y, z;
   };
@@ -56,7 +56,7 @@ TEST_F(CoreTest, RotationIsTheSpecificationsMatrixAboutTheNormalisedAxis) {
   }
 }
 
-TEST_F(CoreTest, TranslationScaleAndFrustumAreTheSpecificationsMatrices) {
+TEST_F(CoreTest, TranslationScaleAndFrustumAreOpenGlsMatrices) {
   core::glTranslatef(core, 1.5f, -2.0f, -10.0f);
   const Exact translation = {{1, 0, 0, 1.5}, {0, 1, 0, -2}, {0, 0, 1, -10}, {0, 0, 0, 1}};
   expectNear(core.modelview.back(), translation, "translation");
