@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/library_header.h"
 #include "platform/load_probe.h"
 #include "platform/module_check.h"
 
@@ -179,28 +180,10 @@ Found openTrustedFile(const fs::path& folder, const char* name, Descriptor& file
   return Found::opened;
 }
 
-const char* headerProblem(const LibraryHeader* header, const char* name, int version,
-                          std::string& detail) {
-  if (header == nullptr || header->magic != libraryMagic) return "not a library";
-  if (header->name == nullptr || std::strcmp(header->name, name) != 0) return "another library";
-  if (header->interface == nullptr) return "a library without operations";
-  if (header->version < version) {
-    detail = "too old: version " + std::to_string(header->version);
-    return detail.c_str();
-  }
-  return nullptr;
-}
-
-std::string headerProblemText(const LibraryHeader* header, const char* name, int version) {
-  std::string detail;
-  const char* problem = headerProblem(header, name, version, detail);
-  return problem != nullptr ? problem : "";
-}
-
 // Loads the very file `fd` refers to, as it was checked: first in a child
 // process, where a damaged file can crash only the child, then here.
 Library* loadModule(int fd, const char* name, int version) {
-  const std::string problem = problemLoadingInAChild(fd, name, version, headerProblemText);
+  const std::string problem = problemLoadingInAChild(fd, name, version);
   if (!problem.empty()) return refuse(lastSearch().path, problem), nullptr;
   const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
   void* module = dlopen(procPath.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -215,8 +198,8 @@ Library* loadModule(int fd, const char* name, int version) {
     return refuse(lastSearch().path, "has no entry point " PLATFORM_LIBRARY_ENTRY_POINT), nullptr;
   }
   const LibraryHeader* header = entry();
-  std::string detail;
-  if (const char* why = headerProblem(header, name, version, detail)) {
+  const std::string why = headerProblem(header, name, version);
+  if (!why.empty()) {
     dlclose(module);
     return refuse(lastSearch().path, why), nullptr;
   }

@@ -99,7 +99,7 @@ bool inModule(const void* address, const void* base) {
 }
 
 // In the child: loads the module and checks what it hands over.
-std::string loadAndCheck(int fd, const char* name, int version, HeaderCheck check) {
+std::string loadAndCheck(int fd, const char* name, int version) {
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) {
@@ -123,16 +123,16 @@ std::string loadAndCheck(int fd, const char* name, int version, HeaderCheck chec
   if (!inModule(header, base)) return "its header is not in the library";
   if (!inModule(header->name, base) || !inModule(header->interface, base))
     return "its header points outside the library";
-  return check(header, name, version);
+  return headerProblem(header, name, version);
 }
 
-[[noreturn]] void beTheChild(int fd, const char* name, int version, HeaderCheck check, int answer) {
+[[noreturn]] void beTheChild(int fd, const char* name, int version, int answer) {
   // A fault ends the child by its signal, also where a handler of the
   // program's (a sanitizer's) would have caught it and exited instead.
   for (int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP}) std::signal(fault, SIG_DFL);
   const int nowhere = open("/dev/null", O_RDWR | O_CLOEXEC);
   for (int standard = STDIN_FILENO; standard <= STDERR_FILENO; ++standard) dup2(nowhere, standard);
-  std::string result = keepFromWriting() ? loadAndCheck(fd, name, version, check) : notProbed;
+  std::string result = keepFromWriting() ? loadAndCheck(fd, name, version) : notProbed;
   if (result.empty()) result = "ok";
   (void)!write(answer, result.data(), result.size());
   _exit(0);
@@ -168,7 +168,7 @@ std::string whyTheChildEnded(int status) {
 
 }  // namespace
 
-std::string problemLoadingInAChild(int fd, const char* name, int version, HeaderCheck check) {
+std::string problemLoadingInAChild(int fd, const char* name, int version) {
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) return {};
   const pid_t child = fork();
@@ -179,7 +179,7 @@ std::string problemLoadingInAChild(int fd, const char* name, int version, Header
   }
   if (child == 0) {
     close(pipeEnds[0]);
-    beTheChild(fd, name, version, check, pipeEnds[1]);
+    beTheChild(fd, name, version, pipeEnds[1]);
   }
   close(pipeEnds[1]);
   bool timedOut = false;

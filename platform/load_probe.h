@@ -7,18 +7,14 @@
 
 #include <string>
 
-#include "platform/library.h"
-
-// The checks of a library's header, run in the child on what its entry
-// point returned: why it cannot be used, or empty.
-using HeaderCheck = std::string (*)(const LibraryHeader* header, const char* name, int version);
+#include "platform/library_header.h"
 
 // Why the module the open file `fd` refers to cannot be loaded and used, or
 // empty when it can: the loader's own words, a crash, a hang of more than
 // loadProbeSeconds, an entry point that is no function, a header or a table
-// outside the module, or what `check` says. Empty, too, where the child
+// outside the module, or what headerProblem says. Empty, too, where the child
 // cannot be kept from writing (no seccomp): the library is then loaded as
 // before, in the program alone.
-std::string problemLoadingInAChild(int fd, const char* name, int version, HeaderCheck check);
+std::string problemLoadingInAChild(int fd, const char* name, int version);
 
 inline constexpr int loadProbeSeconds = 15;
