@@ -15,6 +15,7 @@
 #include "platform/freeglut_glx/window_limits.h"
 #include "platform/freeglut_glx/x_faults.h"
 #include "platform/tinygl/nearest_int.h"
+#include "platform/tinygl/stack_limit.h"
 #include "platform/tinygl/window_failure.h"
 
 namespace {
@@ -187,7 +188,8 @@ int adapted_glutCreateWindow(GlContext context, const char* title) {
                                                           : "glutInit was not called first");
     return 0;
   }
-  context->windowFailure = displayProblem(context->request.displayMode);
+  context->windowFailure = stackLimitProblem();
+  if (context->windowFailure.empty()) context->windowFailure = displayProblem(context->request.displayMode);
   if (!context->windowFailure.empty()) return 0;
   startFreeglut(context->request);
   context->windowSystemReady = true;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/tinygl/stack_limit.h"
 #include "platform/tinygl/tinygl.h"
 #include "platform/tinygl/window_failure.h"
 
@@ -73,7 +74,8 @@ int createOffscreenWindow(OffscreenWindow& w, const OffscreenApi& api) {
     w.failure = windowFailureText(WindowFailure::noDisplay, "the script says the window fails");
     return 0;
   }
-  w.failure = openSurfaceless(w, api);
+  w.failure = stackLimitProblem();
+  if (w.failure.empty()) w.failure = openSurfaceless(w, api);
   if (!w.failure.empty()) return 0;
   w.window = 1;
   return w.window;

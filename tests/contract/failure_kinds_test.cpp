@@ -71,6 +71,9 @@ std::vector<UnusableDisplay> unusableDisplays() {
       {"authorityIsADevice", {}, plain, {"XAUTHORITY=/dev/zero"}, "connection refused"},
       // A GLX that offers no configuration at all, put in front of the real one.
       {"noVisual", {}, plain, {"LD_PRELOAD=" NO_VISUAL_PRELOAD}, "no visual"},
+      // Mesa's shader compiler would run out of a stack this small at the
+      // first frame.
+      {"tightStack", {}, {"/usr/bin/prlimit", "--stack=32768", PLENARA_BINARY}, {}, "out of resources"},
   };
 }
 
@@ -119,15 +122,20 @@ TEST(FreeglutGlxFailure, WithoutADisplayNamesWhatItLookedFor) {
 }
 
 // The off-screen backends have no display to miss; a script that says the
-// window fails takes their failure path.
-TEST(OffscreenFailure, AScriptedFailureEndsWithStatusOneAndOneLineOfItsKind) {
+// window fails takes their failure path. They draw with Mesa too, and need
+// its stack.
+TEST(OffscreenFailure, AScriptedFailureOrATightStackEndsWithStatusOneAndOneLineOfItsKind) {
   for (const char* module : {EGL_CAPTURE_LIBRARY, EGL_ES3_LIBRARY}) {
     SCOPED_TRACE(module);
     const std::string folder = makeTemporaryFolder("offscreenfail");
+    const std::string binary = layOutProgram(folder, PLENARA_BINARY, module);
     ProcessOptions options;
     options.environment = {"TINYGL_CAPTURE_SCRIPT=window=fail"};
-    const ProcessResult result = runProcess({layOutProgram(folder, PLENARA_BINARY, module)}, options);
-    expectOneLineOfKind(result.status, result.err, "no display");
+    const ProcessResult scripted = runProcess({binary}, options);
+    expectOneLineOfKind(scripted.status, scripted.err, "no display");
+    options.environment = {"TINYGL_CAPTURE_SCRIPT=frames=3"};
+    const ProcessResult tight = runProcess({"/usr/bin/prlimit", "--stack=32768", binary}, options);
+    expectOneLineOfKind(tight.status, tight.err, "out of resources");
   }
 }
 

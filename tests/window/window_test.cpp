@@ -15,6 +15,7 @@
 
 #include "harness/files.h"
 #include "harness/statistics.h"
+#include "platform/tinygl/stack_limit.h"
 #include "plenara_identity.h"
 #include "tests/unit/expected_solids.h"
 #include "tests/usage_text.h"
@@ -179,6 +180,29 @@ TEST(RealLibraryUnderMemcheck, RunsAndEndsWithoutErrorsOrLeaks) {
 }  // namespace
 
 namespace {
+
+// With no more stack than the backend asks for, every solid in every mode
+// draws: Mesa compiles a shader for each new state at its first frame.
+TEST(TightStack, TheStackTheBackendAsksForIsEnoughForEverySolidAndMode) {
+  VirtualDisplay display;
+  ASSERT_TRUE(display.running());
+  const std::string stack = "--stack=" + std::to_string(glStackNeedKiB * 1024);
+  RunningProgram program({"/usr/bin/prlimit", stack, PLENARA_BINARY}, display);
+  XClient client(display);
+  const unsigned long window = client.waitForWindow(plenaraTitle, 60.0);
+  ASSERT_NE(window, 0u) << program.standardError();
+  for (unsigned long key : {XK_2, XK_3, XK_4, XK_5, XK_space, XK_1, XK_2, XK_3, XK_4, XK_5, XK_Return,
+                            XK_1, XK_2, XK_3, XK_4, XK_5, XK_space}) {
+    client.pressKey(window, key);
+    pause(0.25);
+    ASSERT_FALSE(program.hasExited()) << program.standardError();
+  }
+  EXPECT_GT(census(client.capture(window)).lit(), 200);
+  client.pressKey(window, XK_Escape);
+  ASSERT_TRUE(program.waitForExit(5.0));
+  EXPECT_EQ(program.exitStatus(), 0);
+  EXPECT_EQ(program.standardError(), "");
+}
 
 // Sizes down to nothing (where the server allows it) and up to 8192, and a
 // storm of resizes with keys in between: the program goes on drawing.

@@ -1,0 +1,15 @@
+#include "platform/tinygl/stack_limit.h"
+
+#include <sys/resource.h>
+
+#include "platform/tinygl/window_failure.h"
+
+std::string stackLimitProblem() {
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return {};
+  const unsigned long kiB = limit.rlim_cur / 1024;
+  if (kiB >= glStackNeedKiB) return {};
+  return windowFailureText(WindowFailure::outOfResources, "the stack limit (ulimit -s) is " + std::to_string(kiB) +
+                                                              " KiB, below the " + std::to_string(glStackNeedKiB) +
+                                                              " KiB the GL needs to draw");
+}
