@@ -3,7 +3,6 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/freeglut_glx/error_capture.h"
 #include "platform/tinygl/tinygl.h"
 #include "platform/tinygl/window_failure.h"
 
@@ -35,35 +35,6 @@ std::string descriptorShortage() {
   getrlimit(RLIMIT_NOFILE, &limit);
   return "too many open files (the limit is " + std::to_string(limit.rlim_cur) + ")";
 }
-
-// What a call writes to standard error, kept instead of written.
-class StandardErrorCapture {
- public:
-  StandardErrorCapture() : saved_(dup(STDERR_FILENO)), capture_(memfd_create("stderr", MFD_CLOEXEC)) {
-    if (saved_ >= 0 && capture_ >= 0) dup2(capture_, STDERR_FILENO);
-  }
-  ~StandardErrorCapture() {
-    if (saved_ >= 0) {
-      dup2(saved_, STDERR_FILENO);
-      close(saved_);
-    }
-    if (capture_ >= 0) close(capture_);
-  }
-  StandardErrorCapture(const StandardErrorCapture&) = delete;
-  StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
-
-  // The first line written, without its line end.
-  std::string firstLine() const {
-    char text[256] = {};
-    if (capture_ < 0 || pread(capture_, text, sizeof text - 1, 0) <= 0) return {};
-    std::string line = text;
-    return line.substr(0, line.find('\n'));
-  }
-
- private:
-  int saved_;
-  int capture_;
-};
 
 GLXFBConfig* matchingConfigs(Display* display, unsigned int displayMode, int& count) {
   int attributes[] = {GLX_RENDER_TYPE,   GLX_RGBA_BIT,
@@ -119,7 +90,10 @@ Display* connectToDisplay(std::string& failure) {
   if (!failure.empty()) return nullptr;
   StandardErrorCapture xlibWords;
   Display* display = XOpenDisplay(nullptr);
-  if (display != nullptr) return display;
+  if (display != nullptr) {
+    xlibWords.release();
+    return display;
+  }
   const std::string shortage = descriptorShortage();
   if (!shortage.empty()) {
     failure = windowFailureText(WindowFailure::outOfResources, shortage);

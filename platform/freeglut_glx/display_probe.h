@@ -11,8 +11,7 @@ struct _XDisplay;
 
 // A connection to the display named by DISPLAY, or null with why not in
 // `failure`. Xlib's own words on a refused connection go into `failure`,
-// not onto standard error. An X server resets itself when its last client
-// leaves, so the probe stays open until freeglut has made its window.
+// not onto standard error.
 _XDisplay* connectToDisplay(std::string& failure);
 void disconnectFromDisplay(_XDisplay* display);
 

@@ -3,8 +3,13 @@
 // is ready for it first; the backend never ends the process on its own.
 #include <GL/freeglut.h>
 #include <GL/glx.h>
+#include <unistd.h>
 
+#include <csetjmp>
+#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "platform/freeglut_glx/display_probe.h"
@@ -178,6 +183,49 @@ void startFreeglut(const WindowRequest& request) {
   if (request.displayModeGiven) glutInitDisplayMode(request.displayMode);
 }
 
+// freeglut ends the process on an error it cannot recover from, and its
+// error callback must not return: freeglut would go on with what failed.
+// While the window is made, the error comes back to where freeglut was
+// started, as the window's failure; later, it is the program's one line.
+std::jmp_buf freeglutFailed;
+bool makingWindow = false;
+char freeglutWords[256];
+
+void onFreeglutError(const char* format, va_list arguments) {
+  std::vsnprintf(freeglutWords, sizeof freeglutWords, format, arguments);
+  if (makingWindow) std::longjmp(freeglutFailed, 1);
+  if (!xConnectionIsLost()) std::fprintf(stderr, "plenara: the window system failed: freeglut: %s\n", freeglutWords);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  _exit(EXIT_FAILURE);
+}
+
+// Between the backend's check and freeglut's own connection the server
+// can go away; everything else freeglut could fail on was checked.
+WindowFailure freeglutFailureKind(const char* words) {
+  return std::strncmp(words, "failed to open display", 22) == 0 ? WindowFailure::noDisplay : WindowFailure::noContext;
+}
+
+// freeglut started and the window made; or 0, with freeglut's words as the
+// failure. Nothing between here and freeglut has a destructor to skip.
+int startFreeglutAndMakeWindow(GlContext context, const char* title) {
+  if (setjmp(freeglutFailed) != 0) {
+    makingWindow = false;
+    // freeglut is half made, and is not torn down.
+    context->windowSystemReady = false;
+    context->windowFailure =
+        windowFailureText(freeglutFailureKind(freeglutWords), std::string("freeglut: ") + freeglutWords);
+    return 0;
+  }
+  makingWindow = true;
+  glutInitErrorFunc(onFreeglutError);
+  startFreeglut(context->request);
+  context->windowSystemReady = true;
+  const int window = glutCreateWindow(title);
+  makingWindow = false;
+  return window;
+}
+
 }  // namespace
 
 int adapted_glutCreateWindow(GlContext context, const char* title) {
@@ -191,9 +239,7 @@ int adapted_glutCreateWindow(GlContext context, const char* title) {
   context->windowFailure = stackLimitProblem();
   if (context->windowFailure.empty()) context->windowFailure = displayProblem(context->request.displayMode);
   if (!context->windowFailure.empty()) return 0;
-  startFreeglut(context->request);
-  context->windowSystemReady = true;
-  context->window = glutCreateWindow(title);
+  context->window = startFreeglutAndMakeWindow(context, title);
   if (hasWindow(context)) {
     syncSwapsToRefresh();
     giveWindowItsIdentity();

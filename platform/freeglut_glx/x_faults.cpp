@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/freeglut_glx/error_capture.h"
+
 namespace {
 
 bool lost = false;
@@ -18,6 +20,7 @@ char refusal[320] = {};  // the first refused request, in the X library's words
 // libraries' own teardown would read from the dead connection and have the
 // X library say more. What the program wrote is out already.
 int onConnectionLost(Display* display) {
+  endStandardErrorCapture();
   if (!lost) std::fprintf(stderr, "plenara: the X server closed the connection (%s)\n", DisplayString(display));
   lost = true;
   std::fflush(stdout);

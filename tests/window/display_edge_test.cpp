@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "harness/files.h"
+#include "harness/x_relay.h"
 #include "harness/x_session.h"
 #include "plenara_identity.h"
 
@@ -63,6 +64,70 @@ TEST(DeadDisplay, EndsTheProgramWithStatusOneAndOneLine) {
   EXPECT_EQ(program.standardError(), "plenara: the X server closed the connection (" + display.name() + ")\n");
 }
 
+// The messages of a whole start-up through a relay that cuts nothing: up to
+// the first frames on the screen, and where the second connection (freeglut's,
+// after the backend's own check) began.
+struct StartUpCount {
+  long messages = 0;
+  std::vector<long> connectionStarts;
+};
+
+StartUpCount countStartUp(const VirtualDisplay& display) {
+  XRelay relay(display.name(), -1);
+  StartUpCount count;
+  if (!relay.running()) return count;
+  RunningProgram program({PLENARA_BINARY}, relay.name());
+  XClient client(display);
+  const unsigned long window = client.waitForWindow(plenaraTitle, 60.0);
+  if (window == 0 || !waitUntil([&] { return litPixels(client.capture(window)) > 200; }, 30.0)) return count;
+  count.messages = relay.messages();
+  count.connectionStarts = relay.connectionStarts();
+  client.pressKey(window, XK_Escape);
+  program.waitForExit(10.0);
+  return count;
+}
+
+// Counts of messages from none to past the first frames, denser around
+// the start of the second connection.
+std::vector<long> cutPoints(const StartUpCount& count) {
+  std::vector<long> points = {0, 1, 2, 3};
+  for (double n = 5; n < static_cast<double>(count.messages); n *= 1.6) points.push_back(static_cast<long>(n));
+  for (long start : count.connectionStarts)
+    for (long near = start - 1; near <= start + 2; ++near) points.push_back(near);
+  points.push_back(count.messages);
+  points.push_back(count.messages * 3);
+  std::sort(points.begin(), points.end());
+  points.erase(std::unique(points.begin(), points.end()), points.end());
+  std::erase_if(points, [](long n) { return n < 0; });
+  return points;
+}
+
+// The connection dropped after N messages, for N across the whole
+// start-up and into the first frames: whichever connection it hits, the
+// backend's check or freeglut's, at connecting or after, the program ends
+// with status 1 and one line of its own.
+TEST(DroppedConnection, AtAnyPointOfStartUpEndsWithStatusOneAndOneLine) {
+  VirtualDisplay display;
+  ASSERT_TRUE(display.running());
+  const StartUpCount count = countStartUp(display);
+  ASSERT_GT(count.messages, 0) << "no frames through the relay";
+  ASSERT_EQ(count.connectionStarts.size(), 2u) << "the check's connection and freeglut's";
+  for (long cut : cutPoints(count)) {
+    SCOPED_TRACE("cut after " + std::to_string(cut) + " of " + std::to_string(count.messages) +
+                 " messages; freeglut's connection from " + std::to_string(count.connectionStarts[1]));
+    XRelay relay(display.name(), cut);
+    ASSERT_TRUE(relay.running());
+    RunningProgram program({PLENARA_BINARY}, relay.name());
+    ASSERT_TRUE(program.waitForExit(30.0)) << "still running";
+    EXPECT_EQ(program.exitSignal(), 0);
+    EXPECT_EQ(program.exitStatus(), 1);
+    const std::string err = program.standardError();
+    EXPECT_EQ(err.rfind("plenara: ", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.back(), '\n') << err;
+  }
+}
+
 // Another program destroying the window ends the program with status 1 and
 // one line that says so, not the X library's report of the failed request.
 TEST(DestroyedWindow, EndsTheProgramWithStatusOneAndOneLine) {
@@ -77,6 +142,22 @@ TEST(DestroyedWindow, EndsTheProgramWithStatusOneAndOneLine) {
   EXPECT_EQ(program.exitSignal(), 0);
   EXPECT_EQ(program.exitStatus(), 1);
   EXPECT_EQ(program.standardError(), "plenara: the window was destroyed by another program\n");
+}
+
+// What the X library says while the backend checks the display is kept
+// back only to be part of a refusal's line; on a connection made it is
+// written out, as it is when freeglut connects after.
+TEST(CheckOfTheDisplay, PassesOnWhatTheXLibrarySaysAsItConnects) {
+  VirtualDisplay display;
+  ASSERT_TRUE(display.running());
+  RunningProgram program(PLENARA_BINARY, display, {"LD_PRELOAD=" TALKATIVE_X_PRELOAD});
+  XClient client(display);
+  const unsigned long window = client.waitForWindow(plenaraTitle, 60.0);
+  ASSERT_NE(window, 0u) << program.standardError();
+  client.pressKey(window, XK_Escape);
+  ASSERT_TRUE(program.waitForExit(10.0));
+  EXPECT_EQ(program.exitStatus(), 0);
+  EXPECT_EQ(program.standardError(), "Xlib: a word as it connects\nXlib: a word as it connects\n");
 }
 
 // Xlib's own header would clash with GoogleTest's names; these two are all
