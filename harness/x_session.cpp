@@ -375,6 +375,11 @@ void XClient::destroyWindow(unsigned long window) {
   XSync(display_, False);
 }
 
+void XClient::killClientOf(unsigned long window) {
+  XKillClient(display_, window);
+  XSync(display_, False);
+}
+
 void XClient::move(unsigned long window, int x, int y) {
   XMoveWindow(display_, window, x, y);
   XSync(display_, False);

@@ -120,6 +120,9 @@ class XClient {
   // or 0.
   unsigned long coverTheScreen();
   void destroyWindow(unsigned long window);
+  // Has the server close the connection of the client that made the
+  // window, as xkill does.
+  void killClientOf(unsigned long window);
   void move(unsigned long window, int x, int y);
   // The window's WM_CLASS: instance, then class.
   std::vector<std::string> windowClass(unsigned long window);

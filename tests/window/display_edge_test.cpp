@@ -46,22 +46,28 @@ INSTANTIATE_TEST_SUITE_P(Subsets, ClosedStreamsTest,
                            return test.param.empty() ? std::string("noneClosed") : name;
                          });
 
-// The X server going away ends the program with status 1 and one line that
-// names it: no signal, no hang, and no second message from an exit that
-// touched the dead connection.
+// The X server going away, or closing the program's connection at another
+// client's asking (as xkill does), ends the program with status 1 and one
+// line that names it: no signal, no hang, and no second message from an
+// exit that touched the dead connection.
 TEST(DeadDisplay, EndsTheProgramWithStatusOneAndOneLine) {
-  VirtualDisplay display;
-  ASSERT_TRUE(display.running());
-  RunningProgram program(PLENARA_BINARY, display);
-  {
-    XClient client(display);
-    ASSERT_NE(client.waitForWindow(plenaraTitle, 60.0), 0u);
+  for (bool serverKilled : {true, false}) {
+    SCOPED_TRACE(serverKilled ? "the server killed" : "the client killed");
+    VirtualDisplay display;
+    ASSERT_TRUE(display.running());
+    RunningProgram program(PLENARA_BINARY, display);
+    {
+      XClient client(display);
+      const unsigned long window = client.waitForWindow(plenaraTitle, 60.0);
+      ASSERT_NE(window, 0u);
+      if (!serverKilled) client.killClientOf(window);
+    }
+    if (serverKilled) display.stop();
+    ASSERT_TRUE(program.waitForExit(10.0)) << "still running without its X connection";
+    EXPECT_EQ(program.exitSignal(), 0);
+    EXPECT_EQ(program.exitStatus(), 1);
+    EXPECT_EQ(program.standardError(), "plenara: the X server closed the connection (" + display.name() + ")\n");
   }
-  display.stop();
-  ASSERT_TRUE(program.waitForExit(10.0)) << "still running without its X server";
-  EXPECT_EQ(program.exitSignal(), 0);
-  EXPECT_EQ(program.exitStatus(), 1);
-  EXPECT_EQ(program.standardError(), "plenara: the X server closed the connection (" + display.name() + ")\n");
 }
 
 // The messages of a whole start-up through a relay that cuts nothing: up to
