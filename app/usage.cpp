@@ -26,7 +26,7 @@ void printCommandLineHelp() {
              "In the window, F11 switches full screen on and off.\n"
              "Exit status:\n"
              "  0   ESC, the window closed, or the main loop ending\n"
-             "  1   the window could not be opened, or this text could not be written\n"
+             "  1   the window could not be opened or was lost, or this text could not be written\n"
              "      (one line on standard error says why)\n"
              "  2   an unknown option or an argument (the demo takes none)\n"
              "  20  no usable GL library (one line on standard error says why)\n",
