@@ -3,17 +3,13 @@
 // is ready for it first; the backend never ends the process on its own.
 #include <GL/freeglut.h>
 #include <GL/glx.h>
-#include <unistd.h>
 
-#include <csetjmp>
-#include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <new>
 
 #include "platform/freeglut_glx/display_probe.h"
 #include "platform/freeglut_glx/freeglut_glx.h"
+#include "platform/freeglut_glx/freeglut_start.h"
 #include "platform/freeglut_glx/full_screen.h"
 #include "platform/freeglut_glx/swap_control.h"
 #include "platform/freeglut_glx/window_identity.h"
@@ -169,63 +165,6 @@ std::string displayProblem(unsigned int displayMode) {
   return failure;
 }
 
-// freeglut, told what the program asked for before its window.
-void startFreeglut(const WindowRequest& request) {
-  // freeglut needs an argument count and vector; the program hands none of
-  // its command line over, so it gets an empty one.
-  int emptyCount = 0;
-  char* emptyVector[] = {nullptr};
-  const bool given = request.argc != nullptr && request.argv != nullptr;
-  glutInit(given ? request.argc : &emptyCount, given ? request.argv : emptyVector);
-  glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
-  if (request.positionGiven) glutInitWindowPosition(request.x, request.y);
-  if (request.sizeGiven) glutInitWindowSize(request.width, request.height);
-  if (request.displayModeGiven) glutInitDisplayMode(request.displayMode);
-}
-
-// freeglut ends the process on an error it cannot recover from, and its
-// error callback must not return: freeglut would go on with what failed.
-// While the window is made, the error comes back to where freeglut was
-// started, as the window's failure; later, it is the program's one line.
-std::jmp_buf freeglutFailed;
-bool makingWindow = false;
-char freeglutWords[256];
-
-void onFreeglutError(const char* format, va_list arguments) {
-  std::vsnprintf(freeglutWords, sizeof freeglutWords, format, arguments);
-  if (makingWindow) std::longjmp(freeglutFailed, 1);
-  if (!xConnectionIsLost()) std::fprintf(stderr, "plenara: the window system failed: freeglut: %s\n", freeglutWords);
-  std::fflush(stdout);
-  std::fflush(stderr);
-  _exit(EXIT_FAILURE);
-}
-
-// Between the backend's check and freeglut's own connection the server
-// can go away; everything else freeglut could fail on was checked.
-WindowFailure freeglutFailureKind(const char* words) {
-  return std::strncmp(words, "failed to open display", 22) == 0 ? WindowFailure::noDisplay : WindowFailure::noContext;
-}
-
-// freeglut started and the window made; or 0, with freeglut's words as the
-// failure. Nothing between here and freeglut has a destructor to skip.
-int startFreeglutAndMakeWindow(GlContext context, const char* title) {
-  if (setjmp(freeglutFailed) != 0) {
-    makingWindow = false;
-    // freeglut is half made, and is not torn down.
-    context->windowSystemReady = false;
-    context->windowFailure =
-        windowFailureText(freeglutFailureKind(freeglutWords), std::string("freeglut: ") + freeglutWords);
-    return 0;
-  }
-  makingWindow = true;
-  glutInitErrorFunc(onFreeglutError);
-  startFreeglut(context->request);
-  context->windowSystemReady = true;
-  const int window = glutCreateWindow(title);
-  makingWindow = false;
-  return window;
-}
-
 }  // namespace
 
 int adapted_glutCreateWindow(GlContext context, const char* title) {
@@ -239,7 +178,8 @@ int adapted_glutCreateWindow(GlContext context, const char* title) {
   context->windowFailure = stackLimitProblem();
   if (context->windowFailure.empty()) context->windowFailure = displayProblem(context->request.displayMode);
   if (!context->windowFailure.empty()) return 0;
-  context->window = startFreeglutAndMakeWindow(context, title);
+  context->window = startFreeglutWithWindow(context->request, title, context->windowSystemReady,
+                                            context->windowFailure);
   if (hasWindow(context)) {
     syncSwapsToRefresh();
     giveWindowItsIdentity();

@@ -1,0 +1,14 @@
+// freeglut started as the program asked, and its window made. freeglut
+// ends the process on an error it cannot recover from; here such an error
+// while the window is made becomes the window's failure instead, and one
+// later becomes the program's one line.
+#pragma once
+
+#include <string>
+
+#include "platform/freeglut_glx/freeglut_glx.h"
+
+// The window, or 0 with why not in `failure`. `freeglutReady` says whether
+// freeglut is initialised and to be torn down at the end.
+int startFreeglutWithWindow(const WindowRequest& request, const char* title, bool& freeglutReady,
+                            std::string& failure);
