@@ -46,13 +46,19 @@ INSTANTIATE_TEST_SUITE_P(Subsets, ClosedStreamsTest,
                            return test.param.empty() ? std::string("noneClosed") : name;
                          });
 
-// The X server going away, or closing the program's connection at another
-// client's asking (as xkill does), ends the program with status 1 and one
-// line that names it: no signal, no hang, and no second message from an
-// exit that touched the dead connection.
-TEST(DeadDisplay, EndsTheProgramWithStatusOneAndOneLine) {
-  for (bool serverKilled : {true, false}) {
-    SCOPED_TRACE(serverKilled ? "the server killed" : "the client killed");
+// The window lost under the running program: the X server going away, the
+// server closing the program's connection at another client's asking (as
+// xkill does), or another program destroying the window. Each ends the
+// program with status 1 and one line that names it: no signal, no hang, no
+// second message from an exit that touched the dead connection, and not
+// the X library's report of the failed request.
+enum class Loss { serverKilled, clientKilled, windowDestroyed };
+
+TEST(LostWindow, EndsTheProgramWithStatusOneAndOneLine) {
+  for (Loss loss : {Loss::serverKilled, Loss::clientKilled, Loss::windowDestroyed}) {
+    SCOPED_TRACE(loss == Loss::serverKilled   ? "the server killed"
+                 : loss == Loss::clientKilled ? "the client killed"
+                                              : "the window destroyed");
     VirtualDisplay display;
     ASSERT_TRUE(display.running());
     RunningProgram program(PLENARA_BINARY, display);
@@ -60,13 +66,17 @@ TEST(DeadDisplay, EndsTheProgramWithStatusOneAndOneLine) {
       XClient client(display);
       const unsigned long window = client.waitForWindow(plenaraTitle, 60.0);
       ASSERT_NE(window, 0u);
-      if (!serverKilled) client.killClientOf(window);
+      if (loss == Loss::clientKilled) client.killClientOf(window);
+      if (loss == Loss::windowDestroyed) client.destroyWindow(window);
     }
-    if (serverKilled) display.stop();
-    ASSERT_TRUE(program.waitForExit(10.0)) << "still running without its X connection";
+    if (loss == Loss::serverKilled) display.stop();
+    ASSERT_TRUE(program.waitForExit(10.0)) << "still running without its window";
     EXPECT_EQ(program.exitSignal(), 0);
     EXPECT_EQ(program.exitStatus(), 1);
-    EXPECT_EQ(program.standardError(), "plenara: the X server closed the connection (" + display.name() + ")\n");
+    EXPECT_EQ(program.standardError(),
+              loss == Loss::windowDestroyed
+                  ? std::string("plenara: the window was destroyed by another program\n")
+                  : "plenara: the X server closed the connection (" + display.name() + ")\n");
   }
 }
 
@@ -132,22 +142,6 @@ TEST(DroppedConnection, AtAnyPointOfStartUpEndsWithStatusOneAndOneLine) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(err.back(), '\n') << err;
   }
-}
-
-// Another program destroying the window ends the program with status 1 and
-// one line that says so, not the X library's report of the failed request.
-TEST(DestroyedWindow, EndsTheProgramWithStatusOneAndOneLine) {
-  VirtualDisplay display;
-  ASSERT_TRUE(display.running());
-  RunningProgram program(PLENARA_BINARY, display);
-  XClient client(display);
-  const unsigned long window = client.waitForWindow(plenaraTitle, 60.0);
-  ASSERT_NE(window, 0u);
-  client.destroyWindow(window);
-  ASSERT_TRUE(program.waitForExit(10.0)) << "still running without its window";
-  EXPECT_EQ(program.exitSignal(), 0);
-  EXPECT_EQ(program.exitStatus(), 1);
-  EXPECT_EQ(program.standardError(), "plenara: the window was destroyed by another program\n");
 }
 
 // What the X library says while the backend checks the display is kept
