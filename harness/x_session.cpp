@@ -46,7 +46,8 @@ VirtualDisplay::VirtualDisplay(const DisplayOptions& options) {
                              "x" + std::to_string(options.depth);
   ChildSetup setup;
   setup.command = {"/usr/bin/Xvfb", "-displayfd", std::to_string(displayNumberFd), "-screen", "0",
-                   screen, "-nolisten", "tcp", "-noreset"};
+                   screen, "-nolisten", "tcp"};
+  if (options.noReset) setup.command.push_back("-noreset");
   setup.command.insert(setup.command.end(), options.arguments.begin(), options.arguments.end());
   setup.environment = childEnvironment({});
   setup.descriptors = {{0, "/dev/null", O_RDONLY},
@@ -383,4 +384,16 @@ void XClient::killClientOf(unsigned long window) {
 void XClient::move(unsigned long window, int x, int y) {
   XMoveWindow(display_, window, x, y);
   XSync(display_, False);
+}
+
+unsigned long XClient::rootWindow() { return DefaultRootWindow(display_); }
+
+unsigned long XClient::claimAWindowManagerRuns() {
+  const Window check = XCreateSimpleWindow(display_, DefaultRootWindow(display_), -1, -1, 1, 1, 0, 0, 0);
+  const Atom property = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+  for (Window onto : {DefaultRootWindow(display_), check})
+    XChangeProperty(display_, onto, property, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&check), 1);
+  XSync(display_, False);
+  return check;
 }

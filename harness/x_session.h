@@ -17,6 +17,10 @@ struct DisplayOptions {
   int height = 1024;
   int depth = 24;
   std::vector<std::string> arguments;  // more of Xvfb's, such as "-extension", "GLX"
+  // An X server resets when its last client leaves, as the servers users
+  // start the demo on do (plain Xvfb, xvfb-run); a test whose server must
+  // keep its state between clients says so, and why, with -noreset.
+  bool noReset = false;
 };
 
 // A virtual X server of our own on a free display number, stopped (by its
@@ -130,6 +134,12 @@ class XClient {
   std::vector<long> numbers(unsigned long window, const char* property);
   // A property of text, such as WM_CLIENT_MACHINE; empty when there is none.
   std::string text(unsigned long window, const char* property);
+  unsigned long rootWindow();
+  // What a window manager that keeps the EWMH hints puts on the root
+  // window to say it runs: _NET_SUPPORTING_WM_CHECK naming a window of its
+  // own that names itself. The window, which the test may destroy as a
+  // manager that exits does, leaving the root's claim behind.
+  unsigned long claimAWindowManagerRuns();
 
  private:
   _XDisplay* display_ = nullptr;

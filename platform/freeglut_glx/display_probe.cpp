@@ -1,6 +1,7 @@
 #include "platform/freeglut_glx/display_probe.h"
 
 #include <GL/glx.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 
 #include "platform/freeglut_glx/error_capture.h"
+#include "platform/freeglut_glx/x_faults.h"
 #include "platform/tinygl/tinygl.h"
 #include "platform/tinygl/window_failure.h"
 
@@ -78,9 +80,9 @@ std::string authorityProblem() {
                            std::string("XAUTHORITY names '") + authority + "', which is not a regular file");
 }
 
-}  // namespace
-
-Display* connectToDisplay(std::string& failure) {
+// A connection to the display named by DISPLAY, or null with why not in
+// `failure`; `xlibWords` holds what the X library said as it connected.
+Display* connectToDisplay(const StandardErrorCapture& xlibWords, std::string& failure) {
   const char* name = std::getenv("DISPLAY");
   if (name == nullptr || *name == '\0') {
     failure = windowFailureText(WindowFailure::noDisplay, "DISPLAY is not set");
@@ -88,12 +90,8 @@ Display* connectToDisplay(std::string& failure) {
   }
   failure = authorityProblem();
   if (!failure.empty()) return nullptr;
-  StandardErrorCapture xlibWords;
   Display* display = XOpenDisplay(nullptr);
-  if (display != nullptr) {
-    xlibWords.release();
-    return display;
-  }
+  if (display != nullptr) return display;
   const std::string shortage = descriptorShortage();
   if (!shortage.empty()) {
     failure = windowFailureText(WindowFailure::outOfResources, shortage);
@@ -105,10 +103,6 @@ Display* connectToDisplay(std::string& failure) {
                 : windowFailureText(WindowFailure::refused,
                                     "the X server at " + quotedName(nullptr) + " says: " + refusal);
   return nullptr;
-}
-
-void disconnectFromDisplay(Display* display) {
-  if (display != nullptr) XCloseDisplay(display);
 }
 
 std::string glxProblem(Display* display) {
@@ -137,4 +131,51 @@ std::string windowProblem(Display* display, unsigned int displayMode) {
   }
   if (configs != nullptr) XFree(configs);
   return problem;
+}
+
+// A window manager that has exited leaves its _NET_SUPPORTING_WM_CHECK on
+// the root window, naming a window that is gone; freeglut reads that
+// window's property as it starts and ends the process on the error. As the
+// hints themselves have it, the check window gone means the manager has
+// exited, so the stale claim is taken away. Under a grab of the server, so
+// that a window manager starting meanwhile keeps its own.
+void forgetAnExitedWindowManager(Display* display) {
+  const Window root = DefaultRootWindow(display);
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  XGrabServer(display);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+          Success &&
+      type == XA_WINDOW && format == 32 && count == 1 &&
+      !xWindowExists(display, *reinterpret_cast<const Window*>(data)))
+    XDeleteProperty(display, root, check);
+  if (data != nullptr) XFree(data);
+  XUngrabServer(display);
+  XSync(display, False);
+}
+
+}  // namespace
+
+Display* openCheckedDisplay(unsigned int displayMode, std::string& failure) {
+  // What the libraries say on this connection they say again on freeglut's:
+  // it is kept for a failure's details and otherwise dropped.
+  const StandardErrorCapture words;
+  Display* display = connectToDisplay(words, failure);
+  if (display == nullptr) return nullptr;
+  watchConnection(ConnectionNumber(display), DisplayString(display));
+  forgetAnExitedWindowManager(display);
+  failure = glxProblem(display);
+  if (failure.empty()) failure = windowProblem(display, displayMode);
+  if (failure.empty()) return display;
+  closeCheckedDisplay(display);
+  return nullptr;
+}
+
+void closeCheckedDisplay(Display* display) {
+  if (display == nullptr) return;
+  watchConnection(-1, nullptr);
+  XCloseDisplay(display);
 }

@@ -47,3 +47,5 @@ void StandardErrorCapture::release() {
 }
 
 void endStandardErrorCapture() { restore(heldStandardError); }
+
+int realStandardError() { return heldStandardError >= 0 ? heldStandardError : STDERR_FILENO; }

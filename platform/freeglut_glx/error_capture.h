@@ -1,7 +1,7 @@
-// What the X library writes to standard error while the backend connects
-// for its check of the display, kept instead of written: on a refused
-// connection its words become part of the program's one line; on a
-// connection made, they are written out as they came.
+// What the libraries below write to standard error while the window is
+// being made, kept instead of written: on a failure their words become part
+// of the program's one line; once the window is made, what freeglut's own
+// connection said is written out as it came.
 #pragma once
 
 #include <string>
@@ -26,3 +26,7 @@ class StandardErrorCapture {
 // Standard error back where it was, if a capture holds it: a lost
 // connection's one line must reach the user from inside the check too.
 void endStandardErrorCapture();
+
+// The descriptor of the real standard error, also while a capture holds
+// its place; for a signal handler's one line.
+int realStandardError();

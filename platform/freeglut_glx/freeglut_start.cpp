@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/freeglut_glx/display_probe.h"
+#include "platform/freeglut_glx/error_capture.h"
 #include "platform/freeglut_glx/x_faults.h"
 #include "platform/tinygl/window_failure.h"
 
@@ -51,15 +53,13 @@ WindowFailure freeglutFailureKind(std::string_view words) {
   return words.starts_with("failed to open display") ? WindowFailure::noDisplay : WindowFailure::noContext;
 }
 
-}  // namespace
-
-// Nothing between the jump's start and freeglut has a destructor to skip.
-int startFreeglutWithWindow(const WindowRequest& request, const char* title, bool& freeglutReady,
-                            std::string& failure) {
+// freeglut started and its window made, or 0 with freeglut's words in
+// `freeglutWords`. Nothing between the jump's start and freeglut has a
+// destructor to skip.
+int tryFreeglutWithWindow(const WindowRequest& request, const char* title, bool& freeglutReady) {
   if (setjmp(freeglutFailed) != 0) {
     makingWindow = false;
     freeglutReady = false;  // half made: it is not torn down
-    failure = windowFailureText(freeglutFailureKind(freeglutWords), std::string("freeglut: ") + freeglutWords);
     return 0;
   }
   makingWindow = true;
@@ -68,5 +68,35 @@ int startFreeglutWithWindow(const WindowRequest& request, const char* title, boo
   freeglutReady = true;
   const int window = glutCreateWindow(title);
   makingWindow = false;
+  return window;
+}
+
+// The same, with what the libraries below say meanwhile kept back, and
+// written out once the window is made: a failure's words are freeglut's.
+int tryQuietly(const WindowRequest& request, const char* title, bool& freeglutReady) {
+  StandardErrorCapture words;
+  const int window = tryFreeglutWithWindow(request, title, freeglutReady);
+  if (window != 0) words.release();
+  return window;
+}
+
+bool refusedToConnect() { return std::string_view(freeglutWords).starts_with("failed to open display"); }
+
+}  // namespace
+
+int startFreeglutWithWindow(const WindowRequest& request, const char* title, bool& freeglutReady,
+                            std::string& failure, _XDisplay*& held) {
+  startingWindowSystem(true);
+  int window = tryQuietly(request, title, freeglutReady);
+  // A server with no client slot to spare for freeglut's connection has
+  // clients enough not to reset: the held one makes room.
+  if (window == 0 && refusedToConnect() && held != nullptr) {
+    closeCheckedDisplay(held);
+    held = nullptr;
+    window = tryQuietly(request, title, freeglutReady);
+  }
+  startingWindowSystem(false);
+  if (window == 0)
+    failure = windowFailureText(freeglutFailureKind(freeglutWords), std::string("freeglut: ") + freeglutWords);
   return window;
 }

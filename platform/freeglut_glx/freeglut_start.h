@@ -8,7 +8,12 @@
 
 #include "platform/freeglut_glx/freeglut_glx.h"
 
+struct _XDisplay;
+
 // The window, or 0 with why not in `failure`. `freeglutReady` says whether
-// freeglut is initialised and to be torn down at the end.
+// freeglut is initialised and to be torn down at the end. `held` is the
+// backend's checked connection (display_probe.h), closed here and set to
+// null if freeglut's connection needs its place. What the libraries below
+// say meanwhile is written out once the window is made.
 int startFreeglutWithWindow(const WindowRequest& request, const char* title, bool& freeglutReady,
-                            std::string& failure);
+                            std::string& failure, _XDisplay*& held);

@@ -30,14 +30,21 @@ void setIcon(Display* display, Window window) {
                   static_cast<int>(icon.size()));
 }
 
+void setUtf8(Display* display, Window window, const char* property, const std::string& text) {
+  XChangeProperty(display, window, XInternAtom(display, property, False), XInternAtom(display, "UTF8_STRING", False),
+                  8, PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()),
+                  static_cast<int>(text.size()));
+}
+
+// freeglut sets WM_NAME alone, in Latin-1; window managers of today read
+// _NET_WM_NAME, in UTF-8, first.
+void setTitle(Display* display, Window window, const char* title) { setUtf8(display, window, "_NET_WM_NAME", title); }
+
 // Short, where the title is long: what a window manager shows under the
 // window's icon.
 void setIconName(Display* display, Window window) {
   XSetIconName(display, window, plenaraIconName);
-  const std::string name = plenaraIconName;
-  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON_NAME", False),
-                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(name.data()), static_cast<int>(name.size()));
+  setUtf8(display, window, "_NET_WM_ICON_NAME", plenaraIconName);
 }
 
 // Where freeglut leaves it out, so that a window manager can offer to end
@@ -74,10 +81,11 @@ void setClientMachineIfMissing(Display* display, Window window) {
 
 }  // namespace
 
-void giveWindowItsIdentity() {
+void giveWindowItsIdentity(const char* title) {
   Display* display = glXGetCurrentDisplay();
   const Window window = glXGetCurrentDrawable();
   if (display == nullptr || window == None) return;
+  setTitle(display, window, title);
   setClass(display, window);
   setIcon(display, window);
   setClientMachineIfMissing(display, window);

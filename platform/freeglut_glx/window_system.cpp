@@ -123,9 +123,8 @@ void adapted_glViewport(GlContext, GLfloat x, GLfloat y, GLfloat width, GLfloat 
 // freeglut opens its X connection in glutInit and ends the process when
 // the display does not answer, has no GLX, offers no visual or cannot make
 // a context. So glutInit and the settings before the window wait for it:
-// the backend's own connection checks all of that first and is closed
-// before freeglut opens its own, so that one free client slot on the
-// server is enough.
+// the backend's own connection checks all of that first, and stays open
+// until freeglut's is (display_probe.h says why).
 void adapted_glutInit(GlContext context, int* argc, char** argv) {
   WindowRequest& request = context->request;
   if (request.initialised) return;
@@ -151,22 +150,6 @@ void adapted_glutInitDisplayMode(GlContext context, unsigned int mode) {
   context->request.displayMode = mode;
 }
 
-namespace {
-
-// Why no window can be made on the display, or empty, from a connection of
-// the backend's own that is closed again.
-std::string displayProblem(unsigned int displayMode) {
-  std::string failure;
-  Display* probe = connectToDisplay(failure);
-  if (probe == nullptr) return failure;
-  failure = glxProblem(probe);
-  if (failure.empty()) failure = windowProblem(probe, displayMode);
-  disconnectFromDisplay(probe);
-  return failure;
-}
-
-}  // namespace
-
 int adapted_glutCreateWindow(GlContext context, const char* title) {
   if (!context->windowFailure.empty()) return 0;
   if (!context->request.initialised || hasWindow(context)) {
@@ -176,13 +159,17 @@ int adapted_glutCreateWindow(GlContext context, const char* title) {
     return 0;
   }
   context->windowFailure = stackLimitProblem();
-  if (context->windowFailure.empty()) context->windowFailure = displayProblem(context->request.displayMode);
   if (!context->windowFailure.empty()) return 0;
+  Display* held = openCheckedDisplay(context->request.displayMode, context->windowFailure);
+  if (held == nullptr) return 0;
   context->window = startFreeglutWithWindow(context->request, title, context->windowSystemReady,
-                                            context->windowFailure);
+                                            context->windowFailure, held);
+  closeCheckedDisplay(held);
   if (hasWindow(context)) {
+    Display* display = glXGetCurrentDisplay();
+    watchConnection(ConnectionNumber(display), DisplayString(display));
     syncSwapsToRefresh();
-    giveWindowItsIdentity();
+    giveWindowItsIdentity(title);
     watchWindow(glXGetCurrentDrawable());
     limitCurrentWindowSize();
     windowContext = context;
@@ -233,9 +220,8 @@ void adapted_glutPostRedisplay(GlContext context) {
 
 // Straight to GLX: freeglut's own glutSwapBuffers issues a glFlush of its
 // own first, which GL tracing tools would see as a call the program never
-// made. Then the frame is held to the pace.
+// made. The frame is shown at its tick.
 void adapted_glutSwapBuffers(GlContext context) {
   if (!hasWindow(context) || xConnectionIsLost()) return;
-  swapCurrentBuffers();
-  holdToPace(context->pace);
+  showAtPace(context->pace, swapCurrentBuffers);
 }

@@ -10,6 +10,21 @@
 // wait on the lock it holds): `endSoon` is called instead, to end the
 // program from its main loop with endAfterXFault.
 void watchForXFaults(void (*endSoon)());
+
+// While the window system starts, a refused request is the starting code's
+// own and is let pass: freeglut reads properties of windows that may be
+// gone (a window manager that has exited leaves its check window named on
+// the root window) and copes with the error itself.
+void startingWindowSystem(bool starting);
+
+// The connection whose hang-up tells a crash of the GL library apart from
+// the server's loss: Mesa's GLX reads through a dead connection's empty
+// replies and faults, where the X library would have said the connection
+// was lost. A fault while the watched connection has hung up ends the
+// program with the lost connection's line; any other fault is left to end
+// it as it would have. `fd` is -1 to watch none.
+void watchConnection(int fd, const char* displayName);
+
 // The window whose destruction by another program is named as such.
 void watchWindow(unsigned long window);
 // Asks the server about the window; if another program destroyed it, the
@@ -17,6 +32,9 @@ void watchWindow(unsigned long window);
 // freeglut drops the news that it was destroyed, and a window at rest
 // draws nothing that would meet the fault otherwise.
 void checkWatchedWindow();
+// Whether the window exists, asked on `display` with the answer's error
+// kept from the handlers.
+bool xWindowExists(struct _XDisplay* display, unsigned long window);
 // True once a fault was met: the connection is not to be used again.
 bool xConnectionIsLost();
 // Says what the fault was, in one line, and ends the program with status 1.

@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -25,35 +27,47 @@ std::int64_t monotonicNow() {
 FramePace paceFromEnvironment() {
   FramePace pace;
   const char* mode = std::getenv("vblank_mode");
-  pace.lifted = mode != nullptr && std::strcmp(mode, "0") == 0;
+  if (mode == nullptr) return pace;
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(mode, &end, 0);
+  while (end != mode && *end != '\0' && std::isspace(static_cast<unsigned char>(*end))) ++end;
+  pace.lifted = end != mode && *end == '\0' && errno == 0 && value == 0;
   return pace;
 }
 
-std::int64_t nextDeadline(FramePace& pace, std::int64_t now) {
-  if (pace.lifted) return 0;
-  if (!pace.started) {
-    pace.started = true;
-    pace.anchor = now;
-    pace.ticks = 0;
-    return 0;
-  }
-  const std::int64_t next = tick(pace, pace.ticks + 1);
-  if (now >= next) {  // late: the clock starts again from here
-    pace.anchor = now;
-    pace.ticks = 0;
-    return 0;
-  }
-  ++pace.ticks;
-  return now >= next - onTimeMargin ? 0 : next;
+std::int64_t showingTime(const FramePace& pace, std::int64_t now) {
+  if (pace.lifted || !pace.started) return now;
+  // Never less than a tick (less the margin) after the frame before, also
+  // where that one took long to show: the ticks alone would allow it.
+  const std::int64_t due = std::max(tick(pace, pace.ticks + 1), pace.lastShown + tickNanoseconds) - onTimeMargin;
+  return std::max(now, due);
 }
 
-void holdToPace(FramePace& pace) {
-  const std::int64_t deadline = nextDeadline(pace, monotonicNow());
-  if (deadline == 0) return;
-  const timespec until = {static_cast<time_t>(deadline / nanosecondsPerSecond),
-                          static_cast<long>(deadline % nanosecondsPerSecond)};
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+void noteFrameShown(FramePace& pace, std::int64_t handedAt, std::int64_t shownAt) {
+  if (pace.lifted) return;
+  pace.lastShown = shownAt;
+  if (!pace.started || handedAt > tick(pace, pace.ticks + 1)) {  // the first, or late: the clock starts here
+    pace.started = true;
+    pace.anchor = shownAt;
+    pace.ticks = 0;
+    return;
   }
+  ++pace.ticks;
+}
+
+void showAtPace(FramePace& pace, void (*show)()) {
+  std::int64_t handedAt = monotonicNow();
+  const std::int64_t due = showingTime(pace, handedAt);
+  if (due > handedAt) {
+    const timespec until = {static_cast<time_t>(due / nanosecondsPerSecond),
+                            static_cast<long>(due % nanosecondsPerSecond)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+    handedAt = monotonicNow();
+  }
+  show();
+  noteFrameShown(pace, handedAt, monotonicNow());
 }
 
 bool frameIsDue(FramePace& pace, std::int64_t now) {

@@ -6,7 +6,10 @@
 //   display N       (the Nth display callback, counted from 1)
 // ESC ends it with exit(0) inside the keyboard callback, as the demo does;
 // a window that cannot be made ends it with the failure's reason on
-// standard error and status 1.
+// standard error and status 1. With PROBE_SLOW_FRAMES=N every Nth frame
+// takes two and a half ticks to draw.
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,6 +19,12 @@
 namespace {
 
 int displays = 0;
+int slowEvery = 0;
+
+void takeTwoAndAHalfTicks() {
+  const timespec time = {0, 41'666'667};
+  nanosleep(&time, nullptr);
+}
 
 void onReshape(int width, int height) {
   std::printf("reshape %d %d\n", width, height);
@@ -32,6 +41,7 @@ void onIdle() { glutPostRedisplay(); }
 // A frame that shows: grey, so that a picture of the window tells it drew.
 void onDisplay() {
   std::printf("display %d\n", ++displays);
+  if (slowEvery > 0 && displays % slowEvery == 0) takeTwoAndAHalfTicks();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glFlush();
   glutSwapBuffers();
@@ -41,6 +51,7 @@ void onDisplay() {
 
 int main() {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  if (const char* slow = std::getenv("PROBE_SLOW_FRAMES")) slowEvery = std::atoi(slow);
   glutInit(nullptr, nullptr);
   glutInitWindowSize(640, 480);
   glutInitWindowPosition(0, 0);

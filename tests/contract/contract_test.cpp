@@ -203,6 +203,7 @@ TEST_P(ContractTest, ShowsTheRealProgramsWindowWithItsTitleClassAndIcon) {
   // window, the icon's name last; the title may show first.
   EXPECT_TRUE(waitUntil([&] { return client.text(window, "_NET_WM_ICON_NAME") == plenaraIconName; }, 10.0));
   EXPECT_EQ(client.title(window), plenaraTitle);
+  EXPECT_EQ(client.text(window, "_NET_WM_NAME"), plenaraTitle);
   const WindowGeometry geometry = client.geometry(window);
   EXPECT_EQ(geometry.x, 0);
   EXPECT_EQ(geometry.y, 0);
@@ -246,27 +247,41 @@ std::vector<Sleep> sleepsIn(const std::string& log) {
   return sleeps;
 }
 
-// After a swap the backend sleeps to the next tick of a 60 Hz clock, an
-// absolute deadline never more than a tick away, the deadlines a tick apart
-// or more; vblank_mode=0 lifts the pace. Whether the frames take their
-// ticks is the machine's business: the benchmarks measure the rate.
+std::vector<long long> swapsIn(const std::string& log) {
+  std::vector<long long> swaps;
+  std::istringstream lines(log);
+  for (long long at; lines >> at;) swaps.push_back(at);
+  return swaps;
+}
+
+// Each frame is shown at its tick of a 60 Hz clock: the backend sleeps to
+// an absolute deadline never more than a tick away, the deadlines a tick
+// apart or more, and no two swaps come less than a tick (less the margin)
+// apart, also after a frame made slow on purpose, however busy the machine.
+// vblank_mode=0 lifts the pace. Whether the frames take their ticks is the
+// machine's business: the benchmarks measure the rate.
 TEST_P(ContractTest, KeepsThePaceOfSixtyFramesASecondUnlessVblankModeIsZero) {
   if (!GetParam().hasWindow)
     GTEST_SKIP() << "The pace does not apply to " << GetParam().name
                  << ": nobody watches its frames, and a script draws them as fast as it can";
   constexpr long long tick = 1'000'000'000LL / 60;
+  constexpr long long margin = 1'000'000;
   const std::string probe = laidOut(CONTRACT_PROBE);
   for (const bool lifted : {false, true}) {
     SCOPED_TRACE(lifted ? "vblank_mode=0" : "paced");
-    const std::string log = folder + (lifted ? "/lifted.log" : "/paced.log");
-    std::vector<std::string> environment = {"LD_PRELOAD=" SLEEP_LOG_PRELOAD, "SLEEP_LOG=" + log};
+    const std::string sleepLog = folder + (lifted ? "/lifted-sleeps.log" : "/paced-sleeps.log");
+    const std::string swapLog = folder + (lifted ? "/lifted-swaps.log" : "/paced-swaps.log");
+    std::vector<std::string> environment = {"LD_PRELOAD=" PACE_LOG_PRELOAD, "SLEEP_LOG=" + sleepLog,
+                                            "SWAP_LOG=" + swapLog, "PROBE_SLOW_FRAMES=10"};
     if (lifted) environment.push_back("vblank_mode=0");
     LiveRun run(probe, environment);
     ASSERT_NE(run.window(), 0u) << run.program.standardError();
     ASSERT_TRUE(run.drawnFrames(90)) << run.program.standardOutput();
     run.client.pressKey(run.window(), XK_Escape);
     ASSERT_TRUE(run.program.waitForExit(10.0));
-    const std::vector<Sleep> sleeps = sleepsIn(readFile(log));
+    const std::vector<Sleep> sleeps = sleepsIn(readFile(sleepLog));
+    const std::vector<long long> swaps = swapsIn(readFile(swapLog));
+    ASSERT_GE(swaps.size(), 90u);
     if (lifted) {
       EXPECT_TRUE(sleeps.empty()) << sleeps.size() << " frames were held";
       continue;
@@ -277,9 +292,13 @@ TEST_P(ContractTest, KeepsThePaceOfSixtyFramesASecondUnlessVblankModeIsZero) {
       EXPECT_GT(sleeps[i].deadline, sleeps[i].now);
       EXPECT_LE(sleeps[i].deadline - sleeps[i].now, tick + 1);
       if (i > 0) {
-        EXPECT_GE(sleeps[i].deadline - sleeps[i - 1].deadline, tick);
+        EXPECT_GE(sleeps[i].deadline - sleeps[i - 1].deadline, tick - margin);
       }
     }
+    const auto closest = std::adjacent_find(swaps.begin(), swaps.end(),
+                                            [](long long a, long long b) { return b - a < tick - margin; });
+    EXPECT_EQ(closest, swaps.end()) << "two frames " << (closest == swaps.end() ? 0 : *(closest + 1) - *closest)
+                                    << " ns apart, at swap " << (closest - swaps.begin());
   }
 }
 

@@ -1,11 +1,14 @@
-// The pace of 60 frames a second that backends keep after each swap, on a
-// clock the test sets: where each frame is held, and that the pace neither
-// drifts nor makes up for a late frame.
+// The pace of 60 frames a second that backends keep as they show frames,
+// on a clock the test sets: when each frame is shown, that the pace does not
+// drift, and that no two frames are shown less than a tick apart, however
+// late one of them was.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <vector>
 
 #include "platform/tinygl/frame_pace.h"
 
@@ -17,74 +20,122 @@ constexpr std::int64_t start = 5'000 * millisecond;
 // Tick k after `from`, in whole nanoseconds: 1/60 s is 16 666 666.67 ns.
 std::int64_t tickAfter(std::int64_t from, std::int64_t k) { return from + k * 1'000'000'000 / 60; }
 
-TEST(FramePace, HoldsEachFastFrameToTheNextTickWithoutDrift) {
-  FramePace pace;
-  ASSERT_EQ(nextDeadline(pace, start), 0) << "the first frame starts the clock";
-  for (std::int64_t k = 1; k <= 600; ++k) {
-    const std::int64_t frameEnds = tickAfter(start, k - 1) + 4 * millisecond;
-    ASSERT_EQ(nextDeadline(pace, frameEnds), tickAfter(start, k)) << "frame " << k;
+struct Frame {
+  std::int64_t work;  // from the last frame shown to this one's being ready
+  std::int64_t swap;  // how long showing it takes
+};
+
+struct Shown {
+  std::int64_t ready, handed, shown;
+};
+
+// Frames drawn one after the other on the simulated clock, as a backend's
+// showAtPace shows them.
+std::vector<Shown> run(FramePace& pace, const std::vector<Frame>& frames, std::int64_t from = start) {
+  std::vector<Shown> shown;
+  std::int64_t now = from;
+  for (const Frame& frame : frames) {
+    const std::int64_t ready = now + frame.work;
+    const std::int64_t handed = showingTime(pace, ready);
+    now = handed + frame.swap;
+    noteFrameShown(pace, handed, now);
+    shown.push_back({ready, handed, now});
   }
-  EXPECT_EQ(tickAfter(start, 600), start + 10'000 * millisecond) << "600 frames take 10 s to the nanosecond";
+  return shown;
 }
 
-TEST(FramePace, ALateFrameRestartsTheClockWithNoBurstAfterIt) {
+std::vector<Frame> alike(int count, Frame frame) { return std::vector<Frame>(static_cast<std::size_t>(count), frame); }
+
+TEST(FramePace, ShowsEachFastFrameAtItsTickWithoutDrift) {
   FramePace pace;
-  nextDeadline(pace, start);
-  ASSERT_EQ(nextDeadline(pace, start + 3 * millisecond), tickAfter(start, 1));
-  const std::int64_t stalled = tickAfter(start, 1) + 100 * millisecond;
-  EXPECT_EQ(nextDeadline(pace, stalled), 0) << "a late frame is not held";
-  // The frames after it are held one tick apart from the late one, not
-  // drawn at once to catch up.
-  for (std::int64_t k = 1; k <= 3; ++k)
-    EXPECT_EQ(nextDeadline(pace, tickAfter(stalled, k - 1) + millisecond), tickAfter(stalled, k));
+  const std::vector<Shown> shown = run(pace, alike(601, {4 * millisecond, millisecond / 4}));
+  const std::int64_t first = shown[0].shown;
+  EXPECT_EQ(shown[0].handed, start + 4 * millisecond) << "the first frame starts the clock";
+  for (std::size_t k = 1; k < shown.size(); ++k)
+    ASSERT_EQ(shown[k].handed, tickAfter(first, static_cast<std::int64_t>(k)) - onTimeMargin) << "frame " << k;
+  EXPECT_EQ(tickAfter(first, 600), first + 10'000 * millisecond) << "600 frames take 10 s to the nanosecond";
 }
 
-// A swap that the display's own vertical sync held to 60 Hz ends at about
-// the tick: it is not held again, and the ticks go on where they were.
-TEST(FramePace, AFrameEndingAtItsTickIsNotHeld) {
+// A frame made slow on purpose comes after its tick: it is shown at once,
+// and the clock starts again from it, so the frame after is held a tick
+// (less the margin) instead of being shown at once to catch up.
+TEST(FramePace, AFrameAfterItsTickIsShownAtOnceAndTheNextATickAfterIt) {
   FramePace pace;
-  nextDeadline(pace, start);
-  EXPECT_EQ(nextDeadline(pace, tickAfter(start, 1) - millisecond / 2), 0);
-  EXPECT_EQ(nextDeadline(pace, tickAfter(start, 2) - millisecond / 4), 0);
-  EXPECT_EQ(nextDeadline(pace, tickAfter(start, 2) + millisecond), tickAfter(start, 3));
+  std::vector<Frame> frames = alike(3, {2 * millisecond, millisecond / 4});
+  frames.push_back({100 * millisecond, millisecond / 4});
+  frames.push_back({2 * millisecond, millisecond / 4});
+  frames.push_back({2 * millisecond, millisecond / 4});
+  const std::vector<Shown> shown = run(pace, frames);
+  EXPECT_EQ(shown[3].handed, shown[3].ready) << "a late frame is not held";
+  EXPECT_EQ(shown[4].handed, tickAfter(shown[3].shown, 1) - onTimeMargin);
+  EXPECT_EQ(shown[5].handed, tickAfter(shown[3].shown, 2) - onTimeMargin) << "the ticks go on from the late frame";
 }
 
-// Frames of every length, each starting where the last was let go: none
-// is held for more than one tick, and ten seconds never hold more than 600
-// frames, the one that starts the clock aside.
-TEST(FramePace, NeverHoldsLongerThanATickNorShowsMoreThanSixtyASecond) {
-  const std::int64_t workMicroseconds[] = {2000, 9000, 15900, 16400, 16700, 20000, 40000, 500, 33400};
+// A frame ready within the margin before its tick (as one the display's
+// vertical sync held to about 60 Hz is) is not held, and the ticks go on
+// where they were; one ready earlier is held to its tick less the margin.
+TEST(FramePace, AFrameReadyWithinTheMarginOfItsTickIsNotHeld) {
   FramePace pace;
-  std::int64_t now = start;
-  int frames = 0;
-  for (int i = 0; now < start + 10'000 * millisecond; ++i) {
-    const std::int64_t deadline = nextDeadline(pace, now);
-    ++frames;
-    if (deadline != 0) {
-      ASSERT_GT(deadline, now);
-      ASSERT_LE(deadline - now, tickAfter(0, 1));
-      now = deadline;
+  const std::int64_t anchor = run(pace, {{0, 0}})[0].shown;
+  struct Case {
+    std::int64_t ready, handed;
+  };
+  const Case cases[] = {{tickAfter(anchor, 1) - millisecond / 2, tickAfter(anchor, 1) - millisecond / 2},
+                        {tickAfter(anchor, 2) - millisecond / 4, tickAfter(anchor, 2) - millisecond / 4},
+                        {tickAfter(anchor, 3) - 5 * millisecond, tickAfter(anchor, 3) - onTimeMargin}};
+  for (const Case& c : cases) {
+    const std::int64_t handed = showingTime(pace, c.ready);
+    EXPECT_EQ(handed, c.handed);
+    noteFrameShown(pace, handed, handed);
+  }
+  EXPECT_EQ(pace.ticks, 3) << "no tick was lost";
+}
+
+// Frames and swaps of every length, some longer than a tick: none is held
+// for more than a tick, no two are shown less than a tick (less the margin)
+// apart, from the moment one is shown to the moment the next is handed
+// over, and ten seconds never show more than 600 frames, the one that starts
+// the clock aside.
+TEST(FramePace, NoTwoFramesAreShownLessThanATickApartWhateverTheirLengths) {
+  const std::int64_t work[] = {2000, 9000, 15900, 16400, 16700, 20000, 40000, 500, 33400, 0};
+  const std::int64_t swap[] = {100, 300, 900, 1500, 4000, 17000, 200};
+  std::vector<Frame> frames;
+  for (std::size_t i = 0; i < 700; ++i)
+    frames.push_back({work[i % std::size(work)] * 1000, swap[i % std::size(swap)] * 1000});
+  FramePace pace;
+  const std::vector<Shown> shown = run(pace, frames);
+  int inTenSeconds = 0;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_LE(shown[i].handed - shown[i].ready, tickAfter(0, 1));
+    if (i > 0) {
+      ASSERT_GE(shown[i].handed - shown[i - 1].shown, tickAfter(0, 1) - onTimeMargin);
     }
-    now += workMicroseconds[i % std::size(workMicroseconds)] * 1000;
+    inTenSeconds += shown[i].handed < shown[0].handed + 10'000 * millisecond;
   }
-  EXPECT_LE(frames, 601);
-  EXPECT_GT(frames, 300) << "the pace held frames it did not need to";
+  EXPECT_LE(inTenSeconds, 601);
+  EXPECT_GT(inTenSeconds, 300) << "the pace held frames it did not need to";
 }
 
+// Mesa reads vblank_mode as a number; the pace reads it the same way.
 TEST(FramePace, MesasVblankModeZeroLiftsIt) {
   struct Case {
     const char* value;  // null: unset
     bool lifted;
   };
-  for (const Case& c : {Case{nullptr, false}, Case{"0", true}, Case{"1", false}, Case{"3", false}}) {
-    SCOPED_TRACE(c.value ? c.value : "unset");
-    if (c.value) setenv("vblank_mode", c.value, 1);
-    else unsetenv("vblank_mode");
+  const Case cases[] = {{nullptr, false}, {"0", true},  {"1", false},  {"3", false}, {"00", true},
+                        {" 0", true},     {"0 ", true}, {"0x0", true}, {"", false},  {"0a", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value ? std::string("'") + c.value + "'" : "unset");
+    if (c.value) {
+      setenv("vblank_mode", c.value, 1);
+    } else {
+      unsetenv("vblank_mode");
+    }
     FramePace pace = paceFromEnvironment();
     EXPECT_EQ(pace.lifted, c.lifted);
-    nextDeadline(pace, start);
-    const std::int64_t held = nextDeadline(pace, start + millisecond);
-    EXPECT_EQ(held != 0, !c.lifted);
+    const std::vector<Shown> shown = run(pace, alike(2, {millisecond, 0}));
+    EXPECT_EQ(shown[1].handed != shown[1].ready, !c.lifted);
   }
   unsetenv("vblank_mode");
 }

@@ -145,9 +145,9 @@ TEST(DroppedConnection, AtAnyPointOfStartUpEndsWithStatusOneAndOneLine) {
 }
 
 // What the X library says while the backend checks the display is kept
-// back only to be part of a refusal's line; on a connection made it is
-// written out, as it is when freeglut connects after.
-TEST(CheckOfTheDisplay, PassesOnWhatTheXLibrarySaysAsItConnects) {
+// back only to be part of a refusal's line; freeglut's connection says it
+// again, and that is written out: once.
+TEST(CheckOfTheDisplay, PassesOnWhatTheXLibrarySaysAsItConnectsOnce) {
   VirtualDisplay display;
   ASSERT_TRUE(display.running());
   RunningProgram program(PLENARA_BINARY, display, {"LD_PRELOAD=" TALKATIVE_X_PRELOAD});
@@ -157,7 +157,7 @@ TEST(CheckOfTheDisplay, PassesOnWhatTheXLibrarySaysAsItConnects) {
   client.pressKey(window, XK_Escape);
   ASSERT_TRUE(program.waitForExit(10.0));
   EXPECT_EQ(program.exitStatus(), 0);
-  EXPECT_EQ(program.standardError(), "Xlib: a word as it connects\nXlib: a word as it connects\n");
+  EXPECT_EQ(program.standardError(), "Xlib: a word as it connects\n");
 }
 
 // Xlib's own header would clash with GoogleTest's names; these two are all
