@@ -91,9 +91,9 @@ struct DynamicTables {
 bool readDynamicTables(const MappedFile& file, DynamicTables& tables) {
   for (const ElfW(Phdr) & segment : file.segments) {
     if (segment.p_type != PT_DYNAMIC) continue;
-    for (std::uint64_t at = 0; at + sizeof(ElfW(Dyn)) <= segment.p_filesz; at += sizeof(ElfW(Dyn))) {
-      ElfW(Dyn) entry;
-      if (!file.read(entry, segment.p_vaddr + at)) return false;
+    std::vector<ElfW(Dyn)> entries(segment.p_filesz / sizeof(ElfW(Dyn)));
+    if (!file.read(entries.data(), entries.size() * sizeof(ElfW(Dyn)), segment.p_vaddr)) return false;
+    for (const ElfW(Dyn) & entry : entries) {
       if (entry.d_tag == DT_NULL) break;
       const std::uint64_t value = entry.d_un.d_val;
       switch (entry.d_tag) {

@@ -237,7 +237,9 @@ const Relocations relocationCases[] = {
      [] { return withDynamicEntry(readFile(RECORDING_MODULE), DT_RELAENT, [](Elf64_Dyn& e) { e.d_tag = DT_DEBUG; }); },
      false},
     {"procedureTableWithoutAddends",
-     [] { return withDynamicEntry(readFile(RECORDING_MODULE), DT_PLTREL, [](Elf64_Dyn& e) { e.d_un.d_val = DT_REL; }); },
+     [] {
+       return withDynamicEntry(readFile(RECORDING_MODULE), DT_PLTREL, [](Elf64_Dyn& e) { e.d_un.d_val = DT_REL; });
+     },
      false},
     {"relativeCountPastTheTable",
      [] {
