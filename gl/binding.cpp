@@ -29,10 +29,15 @@ std::string whatWasWrong(const LibrarySearch& search, const std::string& reason)
   return places.empty() ? ": the program's folder is unknown" : places;
 }
 
-// One line on why the program cannot start.
+// One line on why the program cannot start; OpenLibrary writes it itself
+// when the library's own code ends the program as it loads.
+std::string unusableLibraryLine(const LibrarySearch& search, const std::string& reason) {
+  return "plenara: no usable " + std::string(tinyglLibraryName) + " (version " +
+         std::to_string(glLibraryMinimumVersion) + " or later)" + whatWasWrong(search, reason) + "\n";
+}
+
 void reportUnusableLibrary(const LibrarySearch& search, const std::string& reason) {
-  std::fprintf(stderr, "plenara: no usable %s (version %d or later)%s\n", tinyglLibraryName,
-               glLibraryMinimumVersion, whatWasWrong(search, reason).c_str());
+  std::fputs(unusableLibraryLine(search, reason).c_str(), stderr);
 }
 
 }  // namespace
@@ -48,7 +53,7 @@ void useGlLibrary(Library* library) {
 }
 
 int openGlLibrary() {
-  Library* library = OpenLibrary(tinyglLibraryName, glLibraryMinimumVersion);
+  Library* library = OpenLibrary(tinyglLibraryName, glLibraryMinimumVersion, unusableLibraryLine);
   if (library == nullptr) {
     reportUnusableLibrary(lastLibrarySearch(), lastLibrarySearch().reason);
     return 1;

@@ -16,7 +16,9 @@ LibrarySearch& lastSearch() {
 
 }  // namespace
 
-Library* OpenLibrary(const char* name, int version) {
+// Linked into the program, a library runs no code of its own as it opens:
+// there is nothing for a line to say that the search could not.
+Library* OpenLibrary(const char* name, int version, UnusableLibraryLine) {
   lastSearch() = {};
   lastSearch().folders = "the program's built-in libraries";
   if (name == nullptr) return nullptr;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/library_header.h"
-#include "platform/load_probe.h"
+#include "platform/guarded_load.h"
 #include "platform/module_check.h"
 
 namespace fs = std::filesystem;
@@ -180,35 +180,37 @@ Found openTrustedFile(const fs::path& folder, const char* name, Descriptor& file
   return Found::opened;
 }
 
-// Loads the very file `fd` refers to, as it was checked: first in a child
-// process, where a damaged file can crash only the child, then here.
-Library* loadModule(int fd, const char* name, int version) {
-  const std::string problem = problemLoadingInAChild(fd, name, version);
-  if (!problem.empty()) return refuse(lastSearch().path, problem), nullptr;
-  const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
-  void* module = dlopen(procPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (module == nullptr) {
-    const char* why = dlerror();
-    return refuse(lastSearch().path, std::string("cannot be loaded: ") + (why ? why : "the loader gave no reason")),
-           nullptr;
+// Why the file cannot be a library by what it defines, judged before any of
+// its code runs; null when it may be loaded. A file without the entry point
+// (another program's shared object, a sanitizer's runtime) would run its
+// constructors for nothing.
+const char* entryPointProblem(int fd) {
+  switch (definedSymbol(fd, PLATFORM_LIBRARY_ENTRY_POINT)) {
+    case DefinedSymbol::function: return nullptr;
+    case DefinedSymbol::notAFunction: return "its entry point " PLATFORM_LIBRARY_ENTRY_POINT " is not a function";
+    case DefinedSymbol::none: break;
   }
-  auto entry = reinterpret_cast<LibraryEntryPoint>(dlsym(module, PLATFORM_LIBRARY_ENTRY_POINT));
-  if (entry == nullptr) {
-    dlclose(module);
-    return refuse(lastSearch().path, "has no entry point " PLATFORM_LIBRARY_ENTRY_POINT), nullptr;
-  }
-  const LibraryHeader* header = entry();
-  const std::string why = headerProblem(header, name, version);
-  if (!why.empty()) {
-    dlclose(module);
-    return refuse(lastSearch().path, why), nullptr;
-  }
-  return new Library{header, module};
+  return "has no entry point " PLATFORM_LIBRARY_ENTRY_POINT;
+}
+
+// The line for a caller that words none: the file and what happened.
+std::string pathAndReason(const LibrarySearch& search, const std::string& reason) {
+  return search.path + ": " + reason + "\n";
+}
+
+// Loads the very file `fd` refers to, as it was checked.
+Library* loadModule(int fd, const char* name, int version, UnusableLibraryLine lineFor) {
+  if (const char* why = entryPointProblem(fd)) return refuse(lastSearch().path, why), nullptr;
+  const UnusableLibraryLine line = lineFor != nullptr ? lineFor : pathAndReason;
+  const GuardedLoad load =
+      loadGuarded(fd, name, version, [line](const std::string& what) { return line(lastSearch(), what); });
+  if (!load.problem.empty()) return refuse(lastSearch().path, load.problem), nullptr;
+  return new Library{load.header, load.module};
 }
 
 }  // namespace
 
-Library* OpenLibrary(const char* name, int version) {
+Library* OpenLibrary(const char* name, int version, UnusableLibraryLine lineFor) {
   lastSearch() = {};
   if (!isPlainFileName(name)) {
     lastSearch().reason = "not a plain file name";
@@ -224,7 +226,7 @@ Library* OpenLibrary(const char* name, int version) {
     lastSearch().folder = folder.string();
     const Found found = openTrustedFile(folder, name, file);
     if (found == Found::refused) return nullptr;
-    if (found == Found::opened) return loadModule(file.get(), name, version);
+    if (found == Found::opened) return loadModule(file.get(), name, version, lineFor);
     lastSearch().emptyFolders.push_back(folder.string());
   }
   lastSearch().folder.clear();

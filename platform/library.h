@@ -10,7 +10,8 @@
 // regular file, and it and every folder above it owned by root or by the
 // user running the program and writable by nobody else (a folder writable
 // by others, such as /tmp, only when it is sticky). The file is opened once,
-// checked through that descriptor, and that same file is loaded.
+// checked through that descriptor, and that same file is loaded, into the
+// program itself (platform/guarded_load.h).
 #pragma once
 
 #include <cstdint>
@@ -37,12 +38,6 @@ struct Library {
   void* moduleHandle;  // null for a library linked into the program
 };
 
-// The library `name`, version `version` or later; null, quietly, when it is
-// missing, is no such library, is older, or is refused. A name that is not
-// a plain file name is refused before anything is opened.
-Library* OpenLibrary(const char* name, int version);
-void CloseLibrary(Library* library);
-
 // What the last OpenLibrary looked at, for a message when it gave null.
 struct LibrarySearch {
   std::string folders;  // the folders to search, "A or B"; empty when the program's folder is unknown
@@ -52,3 +47,18 @@ struct LibrarySearch {
   std::string reason;   // why it was refused; empty when it was taken or none was there
 };
 const LibrarySearch& lastLibrarySearch();
+
+// The line, ending in a newline, that says the search found no usable
+// library because of `reason`: the program's own words for a refusal.
+using UnusableLibraryLine = std::string (*)(const LibrarySearch& search, const std::string& reason);
+
+// The library `name`, version `version` or later; null, quietly, when it is
+// missing, is no such library, is older, or is refused. A name that is not
+// a plain file name is refused before anything is opened.
+//
+// A module's own code runs as it is loaded. When that code crashes, calls
+// exit or never returns, OpenLibrary ends the program itself, with status
+// 20 and the line `lineFor` made for it before the code ran (without
+// `lineFor`, the file's path and what happened).
+Library* OpenLibrary(const char* name, int version, UnusableLibraryLine lineFor = nullptr);
+void CloseLibrary(Library* library);

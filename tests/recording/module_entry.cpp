@@ -62,6 +62,9 @@ void destroyLoggedContext(GlContext context) {
 #ifdef RECORDING_MODULE_WITHOUT_CONTEXT_ENTRY
   moduleFunctions.createGlContext = nullptr;  // a table with a hole
 #endif
+#ifdef RECORDING_MODULE_WITHOUT_ONE_OPERATION
+  moduleFunctions.glFlush = nullptr;  // one hole among the operations, one that start-up calls
+#endif
 }
 
 [[gnu::destructor]] void closeModuleLog() {

@@ -2,6 +2,7 @@
 // only from where nobody but root and the user running the program could
 // have put it; whatever is in the way ends the search with one line.
 #include <gtest/gtest.h>
+#include <elf.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -168,6 +170,9 @@ const TrustCase trustCases[] = {
      "writable by its group"},
     {"fileWritableByOthers", false, [](const LibraryTree& t) { mode(fileIn(t), 0646); }, fileIn,
      "writable by others"},
+    // Sticky counts for folders only: on a file it keeps nobody from writing.
+    {"fileStickyAndWritableByOthers", false, [](const LibraryTree& t) { mode(fileIn(t), 01646); }, fileIn,
+     "writable by others"},
     {"libsOfAnotherUser", true, [](const LibraryTree& t) { giveAway(t.libs()); },
      [](const LibraryTree& t) { return t.libs(); }, "not owned by you or root"},
     {"libsWritableByOthers", false, [](const LibraryTree& t) { mode(t.libs(), 0777); },
@@ -231,6 +236,31 @@ INSTANTIATE_TEST_SUITE_P(Trees, LibraryTrustTest, testing::ValuesIn(trustCases),
                          [](const testing::TestParamInfo<TrustCase>& test) {
                            return std::string(test.param.name);
                          });
+
+// Shared objects in the forms the loader takes, which the look for the
+// entry point must take too: without section headers (the loader reads the
+// dynamic segment only), and with only the older hash table.
+TEST(LibraryLoading, ModulesWithoutSectionHeadersOrWithTheOlderHashTableLoad) {
+  std::string bare = readFile(RECORDING_MODULE);
+  Elf64_Ehdr header;
+  std::memcpy(&header, bare.data(), sizeof header);
+  header.e_shoff = 0;
+  header.e_shnum = 0;
+  header.e_shstrndx = 0;
+  std::memcpy(bare.data(), &header, sizeof header);
+  const std::pair<const char*, std::string> modules[] = {{"noSectionHeaders", bare},
+                                                         {"olderHashTable", readFile(SYSV_HASH_MODULE)}};
+  for (const auto& [name, bytes] : modules) {
+    SCOPED_TRACE(name);
+    const ProgramFolder folder = ProgramFolder::with(name, "");
+    folder.writeLibraryFile(bytes);
+    ProcessOptions options;
+    options.environment = {"TINYGL_RECORDING_SCRIPT=frames=1"};
+    const ProcessResult result = runProcess({folder.binary}, options);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+  }
+}
 
 TEST(LibraryLoading, InstalledFolderOnlyBesideAFolderNamedBin) {
   const LibraryTree installed = makeTree("bin", "bin");

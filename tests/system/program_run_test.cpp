@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 
 #include "tests/system/program_folder.h"
 
@@ -145,99 +144,14 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableLibrary{"noEntryPoint", NO_ENTRY_MODULE, "", "has no entry point plenaraLibraryHeader"},
         UnusableLibrary{"holeInTheTable", NO_CONTEXT_ENTRY_MODULE, "",
                         "its table of operations has empty entries"},
+        UnusableLibrary{"oneOperationMissing", NO_OPERATION_MODULE, "",
+                        "its table of operations has empty entries"},
         UnusableLibrary{"text", "", "this is not a library\n",
                         "not a complete shared object of this machine"},
         UnusableLibrary{"truncated", "", cutInsideLastLoadableSegment(readFile(RECORDING_MODULE)),
                         "not a complete shared object of this machine"},
         UnusableLibrary{"empty", "", std::string(1, '\0'), "not a complete shared object of this machine"}),
     [](const testing::TestParamInfo<UnusableLibrary>& test) { return std::string(test.param.name); });
-
-// The real library's bytes, damaged as an interrupted copy or a bad disk
-// leaves them, and test modules that look like libraries and are not.
-std::string zeroedFrom(std::string bytes, std::size_t from, std::size_t to) {
-  for (std::size_t i = from; i < to && i < bytes.size(); ++i) bytes[i] = '\0';
-  return bytes;
-}
-
-std::string ofAnotherMachine(std::string bytes) {
-  bytes[18] = static_cast<char>(183);  // e_machine: EM_AARCH64, little-endian
-  bytes[19] = 0;
-  return bytes;
-}
-
-struct DamagedLibrary {
-  const char* name;
-  std::function<std::string()> bytes;
-  // How the line may end, after the file's path: what damaged code does
-  // (fault, or end its process) depends on the build.
-  std::vector<std::string> whys;
-};
-
-const std::vector<std::string> crashes = {"crashed while loading (", "ended its process while loading (status "};
-
-void PrintTo(const DamagedLibrary& library, std::ostream* out) { *out << library.name; }
-
-class DamagedLibraryTest : public testing::TestWithParam<DamagedLibrary> {};
-
-// A file that passes the checks of its headers and then makes the loader
-// fault, or a module whose code crashes, hangs or hands over what is not a
-// library, ends the program with status 20 and one line: it was loaded
-// first in a child process, which took the fault.
-TEST_P(DamagedLibraryTest, EndsWithStatusTwentyAndOneLineNeverACrashOrAHang) {
-  const DamagedLibrary& library = GetParam();
-  const ProgramFolder folder = ProgramFolder::with(library.name, "");
-  folder.writeLibraryFile(library.bytes());
-  ProcessOptions options;
-  options.timeLimitSeconds = 60;
-  const ProcessResult result = runProcess({folder.binary}, options);
-  EXPECT_TRUE(result.exited) << "ended by signal " << result.signal;
-  EXPECT_EQ(result.status, 20);
-  EXPECT_EQ(result.out, "");
-  const auto endsSo = [&](const std::string& why) {
-    const std::string line = noUsableLibraryLine(folder.root + "/libs", folder.libraryPath() + ": " + why);
-    return result.err.compare(0, line.size() - 1, line, 0, line.size() - 1) == 0;
-  };
-  EXPECT_TRUE(std::any_of(library.whys.begin(), library.whys.end(), endsSo)) << result.err;
-  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Libraries, DamagedLibraryTest,
-    testing::Values(
-        DamagedLibrary{"tailZeroed",
-                       [] {
-                         const std::string good = readFile(SYSTEM_LIBRARY);
-                         return zeroedFrom(good, 65536, good.size());
-                       },
-                       crashes},
-        DamagedLibrary{"codeZeroed", [] { return zeroedFrom(readFile(SYSTEM_LIBRARY), 0x3000, 0x6000); },
-                       crashes},
-        DamagedLibrary{"otherMachine", [] { return ofAnotherMachine(readFile(SYSTEM_LIBRARY)); },
-                       {"not a complete shared object of this machine"}},
-        DamagedLibrary{"dataEntry", [] { return readFile(DATA_ENTRY_MODULE); },
-                       {"its entry point plenaraLibraryHeader is not a function"}},
-        DamagedLibrary{"garbageName", [] { return readFile(GARBAGE_NAME_MODULE); },
-                       {"its header points outside the library"}},
-        DamagedLibrary{"undefinedSymbol", [] { return readFile(UNDEFINED_SYMBOL_MODULE); },
-                       {"cannot be loaded: undefined symbol: plenaraFunctionNobodyDefines"}},
-        DamagedLibrary{"hangs", [] { return readFile(HANGING_MODULE); }, {"did not finish loading within 15 s"}}),
-    [](const testing::TestParamInfo<DamagedLibrary>& test) { return std::string(test.param.name); });
-
-// AddressSanitizer's runtime ends a process it was not loaded first into;
-// in a build with the sanitizers it is there already, and is no library.
-TEST(DamagedLibrary, TheSanitizersRuntimeInItsPlaceEndsWithStatusTwenty) {
-  if (!fs::exists(ASAN_RUNTIME)) GTEST_SKIP() << "no AddressSanitizer runtime at " << ASAN_RUNTIME;
-  const ProgramFolder folder = ProgramFolder::with("asanRuntime", "");
-  folder.putLibrary(fs::canonical(ASAN_RUNTIME).string());
-  const ProcessResult result = runProcess({folder.binary});
-  EXPECT_EQ(result.status, 20);
-  const std::string prefix = noUsableLibraryLine(folder.root + "/libs", folder.libraryPath() + ": ");
-  EXPECT_EQ(result.err.substr(0, prefix.size() - 1), prefix.substr(0, prefix.size() - 1)) << result.err;
-  const bool said = result.err.find("ended its process while loading (status ") != std::string::npos ||
-                    result.err.find("has no entry point") != std::string::npos;
-  EXPECT_TRUE(said) << result.err;
-  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-}
 
 struct CommandLineCase {
   const char* name;

@@ -112,4 +112,23 @@ TEST_F(BindingTest, WithoutAContextEveryOperationDoesNothing) {
   glContext = recordingContext;  // for the fixture to release
 }
 
+// A table is complete only when every entry is there: one empty entry,
+// wherever it is, makes it incomplete.
+TEST(TableCheck, AnyOneEmptyEntryMakesATableIncomplete) {
+  using Emptying = void (*)(TinyglFunctions&);
+#define TINYGL_EMPTYING(result, name, parameters, arguments) [](TinyglFunctions& t) { t.name = nullptr; },
+  const Emptying emptyings[] = {[](TinyglFunctions& t) { t.createGlContext = nullptr; },
+                                [](TinyglFunctions& t) { t.destroyGlContext = nullptr; },
+                                TINYGL_OPERATIONS(TINYGL_EMPTYING)};
+#undef TINYGL_EMPTYING
+  const TinyglFunctions& whole = *static_cast<const TinyglFunctions*>(recordingLibraryHeader.interface);
+  ASSERT_TRUE(hasEveryOperation(whole));
+  ASSERT_EQ(sizeof emptyings / sizeof emptyings[0], sizeof whole / sizeof(void*)) << "an entry left out";
+  for (std::size_t entry = 0; entry < sizeof emptyings / sizeof emptyings[0]; ++entry) {
+    TinyglFunctions table = whole;
+    emptyings[entry](table);
+    EXPECT_FALSE(hasEveryOperation(table)) << "entry " << entry << " empty";
+  }
+}
+
 }  // namespace

@@ -1,0 +1,30 @@
+// A library module loaded into the program under a guard that lasts as
+// long as the loading does: while the dynamic loader maps the module and
+// runs its constructors, while its entry point is called and while its
+// header is checked (and, when it is refused, while it is unloaded). Code of
+// a damaged file that crashes there (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT
+// or SIGTRAP), calls exit, or has not returned after loadingTimeLimitSeconds
+// ends the program with startupFailureStatus and the one line made for that
+// case beforehand. Afterwards the actions of those signals, the signal mask
+// and the alternate signal stack are as they were before.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/library.h"
+
+inline constexpr int loadingTimeLimitSeconds = 15;
+
+struct GuardedLoad {
+  void* module = nullptr;  // the module's handle, when it was taken
+  const LibraryHeader* header = nullptr;
+  std::string problem;  // why it was refused; empty when it was taken
+};
+
+// Loads the module the open file `fd` refers to and checks its header
+// against library `name` of `version` or later. `lineFor` makes the line
+// written when the loading ends the program, from what happened
+// ("crashed while loading (Segmentation fault)").
+GuardedLoad loadGuarded(int fd, const char* name, int version,
+                        const std::function<std::string(const std::string& what)>& lineFor);
