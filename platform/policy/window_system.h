@@ -1,0 +1,99 @@
+// What a backend gives the window policy: its window system's primitives,
+// and nothing of the rules. The policy (window_policy.h) carries out the
+// window operations of tinygl.h over these, the same way for every window
+// system: the order of the callbacks, the rest, the window too large to
+// draw, F11, the pace, the failure lines. A primitive only does what its
+// window system does; README.md beside this header says which rule the
+// policy keeps and which the primitive.
+#pragma once
+
+#include <deque>
+#include <string>
+
+// What the program asked for before its window, with GLUT's defaults.
+struct WindowRequest {
+  int* argc = nullptr;  // glutInit's, as the program handed them
+  char** argv = nullptr;
+  bool positionGiven = false;
+  int x = 0, y = 0;
+  bool sizeGiven = false;
+  int width = 300, height = 300;  // GLUT's size when none is given
+  bool displayModeGiven = false;
+  unsigned int displayMode = 0x12;  // GLUT's default: RGBA, single, depth
+};
+
+// Why nobody can see the window, as far as the window system tells. A
+// window at rest draws no frames (README.md, The rest).
+struct WindowVisibility {
+  bool hidden = false;     // unmapped, iconified or minimised
+  bool covered = false;    // fully covered by another window
+  bool offScreen = false;  // moved entirely off the screen
+};
+
+// What happened to the window, as its window system tells it: put on the
+// queue by the primitives, from inside the window system's own dispatch,
+// and carried out by the policy after it, one at a time.
+struct WindowEvent {
+  enum class Kind {
+    reshape,     // the window's size in pixels is now width x height
+    key,         // a key typed the character `key` (README.md, The keys)
+    fullScreen,  // F11 was pressed
+    expose,      // part of the window must be drawn again
+    visibility,  // what can be seen of the window changed
+    close,       // the window was asked to close (WM_DELETE_WINDOW, say)
+    lost,        // the window or its connection is lost: `line` says how
+  };
+  Kind kind;
+  int width = 0, height = 0;  // reshape; key: where the pointer was, or 0, 0
+  unsigned char key = 0;
+  WindowVisibility visibility;
+  std::string line;  // lost: the program's one line, "plenara: ...\n"
+};
+
+using WindowEvents = std::deque<WindowEvent>;
+
+// The GL a window's context speaks. The policy hands the GL operations to
+// the system's OpenGL one to one, or to the fixed-function core where the
+// context is OpenGL ES 3 alone (platform/fixed_function/).
+enum class WindowGl { openGl, openGlEs3 };
+
+struct WindowSystem {
+  // Its name for PLENARA_WINDOW_SYSTEM and for the failure lines: "x11",
+  // "wayland", "script".
+  const char* name;
+  // Whether the policy keeps the pace on this system's frames: false where
+  // nobody watches them (a scripted run draws as fast as it can).
+  bool watched;
+
+  // Connects to the window system (its server, compositor or script), with
+  // the checks that keep the system's own library from ending the process
+  // or blocking; empty when connected, or the failure as windowFailureText
+  // gives it. A failure of the kind `no display` says what was looked for
+  // (DISPLAY is not set, say): the policy then tries the next system, and
+  // names what each looked for when none answers.
+  std::string (*connect)(const WindowRequest& request);
+  // Makes the window with its title, the size and place asked for and the
+  // identity of plenara_identity.h, and makes its GL context current, with
+  // a double buffer and a depth buffer as far as the display mode asks;
+  // empty, or the failure. `gl` says which GL the context speaks. What the
+  // window system's libraries write to standard error meanwhile is kept
+  // by the policy (error_capture.h).
+  std::string (*makeWindow)(const WindowRequest& request, const char* title, WindowGl& gl);
+  // Puts what has happened since onto `events`: first waits until something
+  // does when `wait`, without using a processor meanwhile. The first
+  // events after the window is made include its size (a reshape).
+  void (*takeEvents)(WindowEvents& events, bool wait);
+  // Whether a frame drawn now will be shown: false while the window system
+  // holds the last one back (a compositor that sends no frame callback to a
+  // hidden surface); true where it tells nothing of the kind.
+  bool (*readyForFrame)();
+  // Shows the frame drawn: the buffer swap, without a GL call of its own.
+  void (*swapBuffers)();
+  // Fills the screen, or gives the window its place and size back.
+  void (*setFullScreen)(bool fullScreen);
+  // Tells the window manager the largest size the window may take.
+  void (*limitWindowSize)(int largestWidth, int largestHeight);
+  // Lets go of the window and the connection; from the exit hooks too,
+  // when the program ends inside a callback.
+  void (*disconnect)();
+};
