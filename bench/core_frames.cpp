@@ -9,7 +9,7 @@
 #include "platform/fixed_function/es3_drawing.h"
 #include "platform/fixed_function/fixed_function_core.h"
 #include "platform/tinygl/do_nothing.h"
-#include "platform/tinygl/nearest_int.h"
+#include "platform/policy/nearest_int.h"
 
 // The core's table reads its state through the context, as a backend's does.
 struct GlContextState {

@@ -84,17 +84,88 @@ function(add_tinygl_module target folder)
     VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
-# add_tinygl_backend(NAME SOURCES...): backend NAME of platform/NAME/ as the
-# module tinygl_NAME. The backend PLENARA_BACKEND chooses is the one in
-# libs/ beside the program; every other is built into backends/NAME/.
-function(add_tinygl_backend name)
-  if(name STREQUAL PLENARA_BACKEND)
+# add_tinygl_backend(NAME KIND SOURCES... [LIBRARIES...] [SYSTEM S] [SESSION X] [PREFERENCE N]):
+# the backend of folder platform/NAME/, whose sources define the window
+# system NAME::windowSystem (platform/policy/window_system.h). KIND is
+# WINDOW for a window system of the shipped library, which chooses among
+# them at run time: SYSTEM is its name for PLENARA_WINDOW_SYSTEM, SESSION
+# the desktop session its tests run it in (x11 or wayland), and PREFERENCE
+# the order they are tried in, lowest first. KIND is OFF_SCREEN for a
+# backend of its own module tinygl_NAME, run by a script. This one call
+# registers the backend for the build, for PLENARA_BACKEND, for installing
+# and for the conformance suite; plenara_finish_backends() makes the
+# modules once every backend is registered.
+function(add_tinygl_backend name kind)
+  cmake_parse_arguments(PARSE_ARGV 2 backend "" "SYSTEM;SESSION;PREFERENCE" "SOURCES;LIBRARIES")
+  if(NOT kind MATCHES "^(WINDOW|OFF_SCREEN)$")
+    message(FATAL_ERROR "add_tinygl_backend(${name}): the kind is WINDOW or OFF_SCREEN, not ${kind}")
+  endif()
+  add_library(tinygl_system_${name} STATIC ${backend_SOURCES})
+  plenara_layer(tinygl_system_${name} platform)
+  target_link_libraries(tinygl_system_${name} PUBLIC tinygl_window_policy ${backend_LIBRARIES})
+  set_target_properties(tinygl_system_${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  if(kind STREQUAL "WINDOW")
+    if(NOT backend_SYSTEM OR NOT backend_SESSION)
+      message(FATAL_ERROR "add_tinygl_backend(${name} WINDOW): SYSTEM and SESSION are needed")
+    endif()
+    if(NOT backend_PREFERENCE)
+      set(backend_PREFERENCE 50)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY PLENARA_WINDOW_BACKENDS "${backend_PREFERENCE}:${name}")
+    set_property(GLOBAL PROPERTY PLENARA_BACKEND_${name} "${backend_SYSTEM};${backend_SESSION}")
+  else()
+    set_property(GLOBAL APPEND PROPERTY PLENARA_OFF_SCREEN_BACKENDS ${name})
+  endif()
+endfunction()
+
+# The module tinygl_MODULE over the window systems of BACKENDS, tried in
+# that order: the policy's table, and the list of systems made for it.
+function(plenara_tinygl_module module)
+  set(source ${CMAKE_BINARY_DIR}/generated/modules/${module}_window_systems.cpp)
+  set(declarations "")
+  set(entries "")
+  foreach(backend IN LISTS ARGN)
+    string(APPEND declarations "namespace ${backend} { extern const WindowSystem windowSystem; }\n")
+    string(APPEND entries "&${backend}::windowSystem, ")
+  endforeach()
+  list(LENGTH ARGN count)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// Made by the build: the window systems of tinygl_${module}, in the order they are tried.
+#include \"platform/policy/module_window_systems.h\"
+
+${declarations}
+const WindowSystem* const moduleWindowSystems[] = {${entries}};
+const int moduleWindowSystemCount = ${count};
+" @ONLY)
+  if(module STREQUAL PLENARA_BACKEND)
     set(folder ${PLENARA_LIBS_DIR})
   else()
-    set(folder ${CMAKE_BINARY_DIR}/backends/${name})
+    set(folder ${CMAKE_BINARY_DIR}/backends/${module})
   endif()
-  add_tinygl_module(tinygl_${name} ${folder} ${ARGN})
-  plenara_layer(tinygl_${name} platform)
-  target_link_libraries(tinygl_${name} PRIVATE tinygl_interface)
-  set_property(GLOBAL APPEND PROPERTY PLENARA_BACKENDS ${name})
+  add_tinygl_module(tinygl_${module} ${folder} ${source} $<TARGET_OBJECTS:tinygl_module_table>)
+  plenara_layer(tinygl_${module} platform)
+  foreach(backend IN LISTS ARGN)
+    target_link_libraries(tinygl_${module} PRIVATE tinygl_system_${backend})
+  endforeach()
+  target_link_libraries(tinygl_${module} PRIVATE tinygl_module_table)
+endfunction()
+
+# The modules of every registered backend: tinygl_windowed over all the
+# window systems, in the order of their preference, and one of its own for
+# each off-screen backend. PLENARA_BACKEND names the one in libs/ beside
+# the program, which is also the one installed.
+function(plenara_finish_backends)
+  get_property(windowed GLOBAL PROPERTY PLENARA_WINDOW_BACKENDS)
+  list(SORT windowed COMPARE NATURAL)
+  list(TRANSFORM windowed REPLACE "^[0-9]+:" "")
+  get_property(offScreen GLOBAL PROPERTY PLENARA_OFF_SCREEN_BACKENDS)
+  set(known windowed ${offScreen})
+  set_property(CACHE PLENARA_BACKEND PROPERTY STRINGS ${known})
+  if(NOT PLENARA_BACKEND IN_LIST known)
+    message(FATAL_ERROR "PLENARA_BACKEND is ${PLENARA_BACKEND}; it is one of: ${known}")
+  endif()
+  plenara_tinygl_module(windowed ${windowed})
+  foreach(backend IN LISTS offScreen)
+    plenara_tinygl_module(${backend} ${backend})
+  endforeach()
+  set_property(GLOBAL PROPERTY PLENARA_WINDOWED_BACKENDS ${windowed})
 endfunction()

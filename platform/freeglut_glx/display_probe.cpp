@@ -12,10 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/freeglut_glx/error_capture.h"
+#include "platform/policy/error_capture.h"
 #include "platform/freeglut_glx/x_faults.h"
 #include "platform/tinygl/tinygl.h"
-#include "platform/tinygl/window_failure.h"
+#include "platform/policy/window_failure.h"
 
 namespace {
 

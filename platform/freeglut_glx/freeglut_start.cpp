@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "platform/freeglut_glx/display_probe.h"
-#include "platform/freeglut_glx/error_capture.h"
+#include "platform/policy/error_capture.h"
 #include "platform/freeglut_glx/x_faults.h"
-#include "platform/tinygl/window_failure.h"
+#include "platform/policy/window_failure.h"
 
 namespace {
 

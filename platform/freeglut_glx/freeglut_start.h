@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/freeglut_glx/freeglut_glx.h"
+#include "platform/policy/window_system.h"
 
 struct _XDisplay;
 

@@ -41,15 +41,15 @@ bool windowManagerDoesFullScreen(Display* display) {
   return supported;
 }
 
-// The EWMH request: _NET_WM_STATE, toggle (2), the full-screen state, from
-// a normal application (source 1).
-void askTheWindowManager(Display* display, Window window) {
+// The EWMH request: _NET_WM_STATE, add (1) or remove (0) the full-screen
+// state, from a normal application (source 1).
+void askTheWindowManager(Display* display, Window window, bool fullScreen) {
   XEvent event = {};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
   event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = 2;
+  event.xclient.data.l[0] = fullScreen ? 1 : 0;
   event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
   event.xclient.data.l[3] = 1;
   XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
@@ -57,8 +57,9 @@ void askTheWindowManager(Display* display, Window window) {
 }
 
 // Without a window manager, the window itself is moved and sized.
-void toggleByHand(Display* display, Window window) {
-  if (savedPlace.fullScreen) {
+void setByHand(Display* display, Window window, bool fullScreen) {
+  if (fullScreen == savedPlace.fullScreen) return;
+  if (!fullScreen) {
     XMoveResizeWindow(display, window, savedPlace.x, savedPlace.y, savedPlace.width, savedPlace.height);
     savedPlace.fullScreen = false;
     return;
@@ -76,13 +77,13 @@ void toggleByHand(Display* display, Window window) {
 
 }  // namespace
 
-void toggleFullScreen() {
+void setCurrentWindowFullScreen(bool fullScreen) {
   Display* display = glXGetCurrentDisplay();
   const Window window = glXGetCurrentDrawable();
   if (display == nullptr || window == None) return;
   if (windowManagerDoesFullScreen(display))
-    askTheWindowManager(display, window);
+    askTheWindowManager(display, window, fullScreen);
   else
-    toggleByHand(display, window);
+    setByHand(display, window, fullScreen);
   XFlush(display);
 }

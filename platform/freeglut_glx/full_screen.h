@@ -1,9 +1,9 @@
-// F11, as a window manager would handle it: the window fills the screen,
-// and F11 again gives it back its place and size. The program sees only
-// the reshape that follows; the key never reaches its keyboard callback,
-// which gets character codes alone.
+// Full screen as a window manager gives it: the window fills the screen,
+// and back again it gets its place and size before. The program sees only
+// the reshape that follows.
 #pragma once
 
-// Toggles the current window (GLX's current drawable) between full screen
-// and its place before.
-void toggleFullScreen();
+// Sets the current window (GLX's current drawable) full screen or back:
+// through the window manager where it keeps the EWMH full-screen state,
+// by moving and sizing the window itself where there is none.
+void setCurrentWindowFullScreen(bool fullScreen);

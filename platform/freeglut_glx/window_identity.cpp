@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/freeglut_glx/window_icon.h"
+#include "platform/policy/window_icon.h"
 #include "plenara_identity.h"
 
 namespace {

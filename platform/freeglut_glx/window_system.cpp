@@ -1,227 +1,165 @@
-// The window operations over freeglut. freeglut ends the process itself on
-// errors it cannot recover from, so each call here makes sure that freeglut
-// is ready for it first; the backend never ends the process on its own.
+// The X11 window system over freeglut and GLX: the primitives the window
+// policy runs the program's window on. freeglut ends the process itself on
+// errors it cannot recover from, so each step here makes sure freeglut is
+// ready for it first; its callbacks only tell the policy what happened.
 #include <GL/freeglut.h>
 #include <GL/glx.h>
+#include <poll.h>
 
-#include <cstdio>
-#include <new>
+#include <cerrno>
 
 #include "platform/freeglut_glx/display_probe.h"
-#include "platform/freeglut_glx/freeglut_glx.h"
 #include "platform/freeglut_glx/freeglut_start.h"
 #include "platform/freeglut_glx/full_screen.h"
+#include "platform/freeglut_glx/size_hints.h"
 #include "platform/freeglut_glx/swap_control.h"
 #include "platform/freeglut_glx/window_identity.h"
-#include "platform/freeglut_glx/window_limits.h"
 #include "platform/freeglut_glx/x_faults.h"
-#include "platform/tinygl/nearest_int.h"
-#include "platform/tinygl/stack_limit.h"
-#include "platform/tinygl/window_failure.h"
+#include "platform/policy/window_system.h"
+
+namespace freeglut_glx {
 
 namespace {
 
-bool hasWindow(GlContext context) { return context->window != 0; }
+struct X11Window {
+  Display* held = nullptr;  // the check's connection, until freeglut's is open
+  bool freeglutReady = false;
+  Display* display = nullptr;  // freeglut's connection, once the window is made
+  int width = 0, height = 0;
+  WindowVisibility visibility;
+  WindowEvents heard;  // what freeglut's callbacks told, for the policy
+};
 
-// The context of the one window, for freeglut's callbacks, which get none.
-GlContext windowContext = nullptr;
+X11Window x11;
 
-// A window nobody can see needs no frames: while it rests, freeglut's loop
-// is left without an idle callback and so waits for events. Seen again, the
-// program's idle callback asks for frames as before.
-void followRest(GlContext context, WindowRest rest) {
-  const bool wasResting = context->rest.resting();
-  context->rest = rest;
-  if (xConnectionIsLost()) return;  // the loop is only to end now
-  if (rest.resting() != wasResting) glutIdleFunc(rest.resting() ? nullptr : context->idle);
+void tell(WindowEvent event) { x11.heard.push_back(std::move(event)); }
+
+void tellVisibility(const WindowVisibility& visibility) {
+  x11.visibility = visibility;
+  tell(visibilityEvent(visibility));
 }
-
-// Ends the program from the main loop, at its next turn, once the X
-// library has let go.
-void endFromTheLoop() { glutIdleFunc(endAfterXFault); }
 
 // Unmapped or iconified, freeglut says hidden; fully covered by another
 // window (X without a compositor tells that), fully covered.
 void followWindowStatus(int status) {
-  GlContext context = windowContext;
-  if (context == nullptr) return;
   if (status == GLUT_HIDDEN) checkWatchedWindow();
-  WindowRest rest = context->rest;
-  rest.hidden = status == GLUT_HIDDEN;
-  rest.covered = status == GLUT_FULLY_COVERED;
-  followRest(context, rest);
+  WindowVisibility visibility = x11.visibility;
+  visibility.hidden = status == GLUT_HIDDEN;
+  visibility.covered = status == GLUT_FULLY_COVERED;
+  tellVisibility(visibility);
 }
 
 // Whether any of the window lies on the screen, from where it is and its size.
-void followPlace(GlContext context) {
+void followPlace() {
   const int x = glutGet(GLUT_WINDOW_X);
   const int y = glutGet(GLUT_WINDOW_Y);
-  WindowRest rest = context->rest;
-  rest.offScreen = x + context->width <= 0 || y + context->height <= 0 ||
-                   x >= glutGet(GLUT_SCREEN_WIDTH) || y >= glutGet(GLUT_SCREEN_HEIGHT);
-  followRest(context, rest);
+  WindowVisibility visibility = x11.visibility;
+  visibility.offScreen = x + x11.width <= 0 || y + x11.height <= 0 || x >= glutGet(GLUT_SCREEN_WIDTH) ||
+                         y >= glutGet(GLUT_SCREEN_HEIGHT);
+  if (visibility.offScreen != x11.visibility.offScreen) tellVisibility(visibility);
 }
 
-void followPosition(int, int) {
-  if (windowContext != nullptr) followPlace(windowContext);
-}
+void followPosition(int, int) { followPlace(); }
 
-// A window too large to draw rests; said once, on the first time.
-void followSize(GlContext context, int width, int height) {
-  WindowRest rest = context->rest;
-  rest.tooLarge = tooLargeToDraw(width, height);
-  if (rest.tooLarge && !context->saidTooLarge) {
-    context->saidTooLarge = true;
-    std::fprintf(stderr,
-                 "plenara: the window is %d x %d, too large to draw (its framebuffer would take over 4 GiB); "
-                 "it draws again when it is smaller\n",
-                 width, height);
-  }
-  followRest(context, rest);
-}
-
-// The program's reshape callback, told first where the window now is.
 void followReshape(int width, int height) {
-  GlContext context = windowContext;
-  if (context == nullptr) return;
-  context->width = width;
-  context->height = height;
-  followPlace(context);
-  followSize(context, width, height);
-  if (context->reshape != nullptr) context->reshape(width, height);
+  x11.width = width;
+  x11.height = height;
+  tell(reshapeEvent(width, height));
+  followPlace();
 }
 
-// The program's display callback, unless the window is too large to draw.
-void followDisplay() {
-  GlContext context = windowContext;
-  if (context != nullptr && context->display != nullptr && !context->rest.tooLarge) context->display();
-}
+void followDisplay() { tell(eventOf(WindowEvent::Kind::expose)); }
+
+void followKey(unsigned char key, int x, int y) { tell(keyEvent(key, x, y)); }
 
 // Keys that type no character are the backend's: F11 is full screen.
 void followSpecialKey(int key, int, int) {
-  if (key == GLUT_KEY_F11) toggleFullScreen();
+  if (key == GLUT_KEY_F11) tell(eventOf(WindowEvent::Kind::fullScreen));
+}
+
+void followClose() { tell(eventOf(WindowEvent::Kind::close)); }
+
+void listenToFreeglut() {
+  glutDisplayFunc(followDisplay);
+  glutReshapeFunc(followReshape);
+  glutKeyboardFunc(followKey);
+  glutSpecialFunc(followSpecialKey);
+  glutWindowStatusFunc(followWindowStatus);
+  glutPositionFunc(followPosition);
+  glutCloseFunc(followClose);
+}
+
+// Until the X library holds an event or the connection has something to read.
+void waitForTheServer() {
+  if (XPending(x11.display) > 0) return;
+  pollfd connection = {ConnectionNumber(x11.display), POLLIN, 0};
+  while (poll(&connection, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
+std::string connect(const WindowRequest& request) {
+  watchForXFaults();
+  std::string failure;
+  x11.held = openCheckedDisplay(request.displayMode, failure);
+  return failure;
+}
+
+std::string makeWindow(const WindowRequest& request, const char* title, WindowGl& gl) {
+  gl = WindowGl::openGl;
+  std::string failure;
+  const int window = startFreeglutWithWindow(request, title, x11.freeglutReady, failure, x11.held);
+  closeCheckedDisplay(x11.held);
+  x11.held = nullptr;
+  if (window == 0) return failure;
+  x11.display = glXGetCurrentDisplay();
+  watchConnection(ConnectionNumber(x11.display), DisplayString(x11.display));
+  syncSwapsToRefresh();
+  giveWindowItsIdentity(title);
+  watchWindow(glXGetCurrentDrawable());
+  listenToFreeglut();
+  return {};
+}
+
+void takeEvents(WindowEvents& events, bool wait) {
+  if (!xConnectionIsLost()) {
+    if (wait) waitForTheServer();
+    glutMainLoopEvent();
+  }
+  for (WindowEvent& event : x11.heard) events.push_back(std::move(event));
+  x11.heard.clear();
+  if (xRequestWasRefused()) events.push_back(lostEvent(refusedRequestLine()));
+}
+
+bool readyForFrame() { return true; }
+
+// Straight to GLX: freeglut's own glutSwapBuffers issues a glFlush of its
+// own first, which GL tracing tools would see as a call the program never
+// made.
+void swapBuffers() {
+  if (!xConnectionIsLost()) swapCurrentBuffers();
+}
+
+void setFullScreen(bool fullScreen) {
+  if (!xConnectionIsLost()) setCurrentWindowFullScreen(fullScreen);
+}
+
+void limitWindowSize(int largestWidth, int largestHeight) { limitCurrentWindowSize(largestWidth, largestHeight); }
+
+// freeglut tears itself down when its window is closed, and here otherwise
+// (an exit from a callback, a window that failed); after a fault of the X
+// connection nothing of it is touched again.
+void disconnect() {
+  closeCheckedDisplay(x11.held);
+  x11.held = nullptr;
+  if (!xConnectionIsLost() && x11.freeglutReady && glutGet(GLUT_INIT_STATE)) glutExit();
+  x11.freeglutReady = false;
+  x11.display = nullptr;
 }
 
 }  // namespace
 
-GlContext createFreeglutGlxContext(Library*) { return new (std::nothrow) GlContextState; }
+extern const WindowSystem windowSystem = {"x11",          true,           &connect,       &makeWindow,
+                                          &takeEvents,    &readyForFrame, &swapBuffers,   &setFullScreen,
+                                          &limitWindowSize, &disconnect};
 
-void destroyFreeglutGlxContext(GlContext context) {
-  // freeglut tears itself down when its main loop returns; otherwise (exit
-  // from a callback, or before the loop) it is done here.
-  // After a fault of the X connection, nothing of it is touched again.
-  const bool connected = !xConnectionIsLost();
-  if (connected && context->windowSystemReady && glutGet(GLUT_INIT_STATE)) glutExit();
-  if (windowContext == context) windowContext = nullptr;
-  delete context;
-}
-
-void adapted_glViewport(GlContext, GLfloat x, GLfloat y, GLfloat width, GLfloat height) {
-  glViewport(nearestInt(x), nearestInt(y), nearestInt(width), nearestInt(height));
-}
-
-// freeglut opens its X connection in glutInit and ends the process when
-// the display does not answer, has no GLX, offers no visual or cannot make
-// a context. So glutInit and the settings before the window wait for it:
-// the backend's own connection checks all of that first, and stays open
-// until freeglut's is (display_probe.h says why).
-void adapted_glutInit(GlContext context, int* argc, char** argv) {
-  WindowRequest& request = context->request;
-  if (request.initialised) return;
-  request = {true, argc, argv};
-  context->pace = paceFromEnvironment();
-  watchForXFaults(endFromTheLoop);
-}
-
-void adapted_glutInitWindowPosition(GlContext context, int x, int y) {
-  context->request.positionGiven = true;
-  context->request.x = x;
-  context->request.y = y;
-}
-
-void adapted_glutInitWindowSize(GlContext context, int width, int height) {
-  context->request.sizeGiven = true;
-  context->request.width = width;
-  context->request.height = height;
-}
-
-void adapted_glutInitDisplayMode(GlContext context, unsigned int mode) {
-  context->request.displayModeGiven = true;
-  context->request.displayMode = mode;
-}
-
-int adapted_glutCreateWindow(GlContext context, const char* title) {
-  if (!context->windowFailure.empty()) return 0;
-  if (!context->request.initialised || hasWindow(context)) {
-    context->windowFailure = windowFailureText(
-        WindowFailure::notInitialised, hasWindow(context) ? "the program has its window already"
-                                                          : "glutInit was not called first");
-    return 0;
-  }
-  context->windowFailure = stackLimitProblem();
-  if (!context->windowFailure.empty()) return 0;
-  Display* held = openCheckedDisplay(context->request.displayMode, context->windowFailure);
-  if (held == nullptr) return 0;
-  context->window = startFreeglutWithWindow(context->request, title, context->windowSystemReady,
-                                            context->windowFailure, held);
-  closeCheckedDisplay(held);
-  if (hasWindow(context)) {
-    Display* display = glXGetCurrentDisplay();
-    watchConnection(ConnectionNumber(display), DisplayString(display));
-    syncSwapsToRefresh();
-    giveWindowItsIdentity(title);
-    watchWindow(glXGetCurrentDrawable());
-    limitCurrentWindowSize();
-    windowContext = context;
-    glutWindowStatusFunc(followWindowStatus);
-    glutPositionFunc(followPosition);
-    glutReshapeFunc(followReshape);
-    glutSpecialFunc(followSpecialKey);
-  }
-  return context->window;
-}
-
-const char* adapted_tinyglWindowFailureReason(GlContext context) {
-  return context->windowFailure.empty() ? nullptr : context->windowFailure.c_str();
-}
-
-void adapted_glutDisplayFunc(GlContext context, void (*callback)()) {
-  if (!hasWindow(context)) return;
-  context->display = callback;
-  glutDisplayFunc(followDisplay);
-}
-
-void adapted_glutIdleFunc(GlContext context, void (*callback)()) {
-  if (!context->windowSystemReady) return;
-  context->idle = callback;
-  if (!context->rest.resting() && !xConnectionIsLost()) glutIdleFunc(callback);
-}
-
-void adapted_glutReshapeFunc(GlContext context, void (*callback)(int, int)) {
-  if (hasWindow(context)) context->reshape = callback;
-}
-
-void adapted_glutKeyboardFunc(GlContext context, void (*callback)(unsigned char, int, int)) {
-  if (hasWindow(context)) glutKeyboardFunc(callback);
-}
-
-void adapted_glutMainLoop(GlContext context) {
-  if (!hasWindow(context)) return;
-  glutMainLoop();
-  // freeglut has closed its window and released itself.
-  windowContext = nullptr;
-  context->window = 0;
-  context->windowSystemReady = false;
-}
-
-void adapted_glutPostRedisplay(GlContext context) {
-  if (hasWindow(context)) glutPostRedisplay();
-}
-
-// Straight to GLX: freeglut's own glutSwapBuffers issues a glFlush of its
-// own first, which GL tracing tools would see as a call the program never
-// made. The frame is shown at its tick.
-void adapted_glutSwapBuffers(GlContext context) {
-  if (!hasWindow(context) || xConnectionIsLost()) return;
-  showAtPace(context->pace, swapCurrentBuffers);
-}
+}  // namespace freeglut_glx

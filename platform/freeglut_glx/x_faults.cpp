@@ -11,26 +11,23 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/freeglut_glx/error_capture.h"
+#include "platform/policy/error_capture.h"
+#include "platform/policy/window_policy.h"
 
 namespace {
 
-bool lost = false;
+bool lost = false;     // a fault was met: nothing touches the connection again
+bool refused = false;  // ...and it was a refused request, not the connection's end
 bool starting = false;
 unsigned long watchedWindow = 0;
-void (*endSoon)() = nullptr;
 char refusal[320] = {};  // the first refused request, in the X library's words
 
 // The process ends at once: on the way out through exit, the X and GL
 // libraries' own teardown would read from the dead connection and have the
 // X library say more. What the program wrote is out already.
 int onConnectionLost(Display* display) {
-  endStandardErrorCapture();
-  if (!lost) std::fprintf(stderr, "plenara: the X server closed the connection (%s)\n", DisplayString(display));
-  lost = true;
-  std::fflush(stdout);
-  std::fflush(stderr);
-  _exit(EXIT_FAILURE);
+  const std::string line = lostConnectionLine(DisplayString(display));
+  endForLostWindow(lost ? "" : line.c_str());
 }
 
 // Later faults (the GL library's, say, as it lets go of a window that is
@@ -38,10 +35,10 @@ int onConnectionLost(Display* display) {
 int onRefusedRequest(Display* display, XErrorEvent* error) {
   if (lost || starting) return 0;
   lost = true;
+  refused = true;
   char text[160] = {};
   XGetErrorText(display, error->error_code, text, sizeof text);
   std::snprintf(refusal, sizeof refusal, "%s (request %d.%d)", text, error->request_code, error->minor_code);
-  if (endSoon != nullptr) endSoon();
   return 0;
 }
 
@@ -68,11 +65,9 @@ bool hasHungUp(int fd) {
 }
 
 void onFault(int signal) {
-  if (watchedConnection >= 0 && hasHungUp(watchedConnection)) {
-    const int err = realStandardError();
-    (void)!write(err, lostLine, std::strlen(lostLine));
-    _exit(EXIT_FAILURE);
-  }
+  // The fault is met on the program's own thread, inside the GL's X
+  // code, not inside the C library: what the program wrote can be flushed.
+  if (watchedConnection >= 0 && hasHungUp(watchedConnection)) endForLostWindow(lostLine);
   // Not the connection's doing: the fault happens again on return, and
   // ends the program as it would have without this handler.
   for (std::size_t i = 0; i < std::size(faults); ++i)
@@ -92,8 +87,11 @@ void catchFaults() {
 
 }  // namespace
 
-void watchForXFaults(void (*whenRefused)()) {
-  endSoon = whenRefused;
+std::string lostConnectionLine(const char* displayName) {
+  return std::string("plenara: the X server closed the connection (") + displayName + ")\n";
+}
+
+void watchForXFaults() {
   XSetIOErrorHandler(onConnectionLost);
   XSetErrorHandler(onRefusedRequest);
   catchFaults();
@@ -112,8 +110,7 @@ bool xWindowExists(Display* display, unsigned long window) {
 void startingWindowSystem(bool isStarting) { starting = isStarting; }
 
 void watchConnection(int fd, const char* displayName) {
-  std::snprintf(lostLine, sizeof lostLine, "plenara: the X server closed the connection (%s)\n",
-                displayName != nullptr ? displayName : "");
+  std::snprintf(lostLine, sizeof lostLine, "%s", lostConnectionLine(displayName != nullptr ? displayName : "").c_str());
   watchedConnection = fd;
 }
 
@@ -128,13 +125,13 @@ void checkWatchedWindow() {
 
 bool xConnectionIsLost() { return lost; }
 
-void endAfterXFault() {
+bool xRequestWasRefused() { return refused; }
+
+std::string refusedRequestLine() {
   // A refused request that names the watched window is its loss, whatever
   // the error (the GL library's own, for its drawable).
   Display* display = glXGetCurrentDisplay();
   if (display != nullptr && watchedWindow != 0 && !xWindowExists(display, watchedWindow))
-    std::fputs("plenara: the window was destroyed by another program\n", stderr);
-  else
-    std::fprintf(stderr, "plenara: the X server refused a request of the program: %s\n", refusal);
-  std::exit(EXIT_FAILURE);
+    return "plenara: the window was destroyed by another program\n";
+  return std::string("plenara: the X server refused a request of the program: ") + refusal + "\n";
 }

@@ -4,12 +4,16 @@
 // ends with status 1, and nothing touches the connection again.
 #pragma once
 
+#include <string>
+
+struct _XDisplay;
+
 // Installs the handlers for every connection of the process; once is enough.
 // A lost connection ends the program there and then. A refused request is
-// met inside the X library, which must not be left from there (exit would
-// wait on the lock it holds): `endSoon` is called instead, to end the
-// program from its main loop with endAfterXFault.
-void watchForXFaults(void (*endSoon)());
+// met inside the X library, which must not be left from there: it is kept,
+// for the backend to end the program with after the X library has let go
+// (xRequestWasRefused, refusedRequestLine).
+void watchForXFaults();
 
 // While the window system starts, a refused request is the starting code's
 // own and is let pass: freeglut reads properties of windows that may be
@@ -25,6 +29,9 @@ void startingWindowSystem(bool starting);
 // it as it would have. `fd` is -1 to watch none.
 void watchConnection(int fd, const char* displayName);
 
+// "plenara: the X server closed the connection (DISPLAY)\n".
+std::string lostConnectionLine(const char* displayName);
+
 // The window whose destruction by another program is named as such.
 void watchWindow(unsigned long window);
 // Asks the server about the window; if another program destroyed it, the
@@ -34,9 +41,11 @@ void watchWindow(unsigned long window);
 void checkWatchedWindow();
 // Whether the window exists, asked on `display` with the answer's error
 // kept from the handlers.
-bool xWindowExists(struct _XDisplay* display, unsigned long window);
+bool xWindowExists(_XDisplay* display, unsigned long window);
 // True once a fault was met: the connection is not to be used again.
 bool xConnectionIsLost();
-// Says what the fault was, in one line, and ends the program with status 1.
-// For the main loop, once the X library has let go.
-[[noreturn]] void endAfterXFault();
+// True when that fault was a refused request, and the line it is told in:
+// "plenara: the window was destroyed by another program\n", or "plenara:
+// the X server refused a request of the program: ...\n".
+bool xRequestWasRefused();
+std::string refusedRequestLine();

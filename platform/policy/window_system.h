@@ -43,14 +43,48 @@ struct WindowEvent {
     close,       // the window was asked to close (WM_DELETE_WINDOW, say)
     lost,        // the window or its connection is lost: `line` says how
   };
-  Kind kind;
-  int width = 0, height = 0;  // reshape; key: where the pointer was, or 0, 0
+  Kind kind = Kind::expose;
+  int width = 0, height = 0;  // reshape
   unsigned char key = 0;
+  int x = 0, y = 0;  // key: where the pointer was in the window, or 0, 0
   WindowVisibility visibility;
   std::string line;  // lost: the program's one line, "plenara: ...\n"
 };
 
 using WindowEvents = std::deque<WindowEvent>;
+
+inline WindowEvent eventOf(WindowEvent::Kind kind) {
+  WindowEvent event;
+  event.kind = kind;
+  return event;
+}
+
+inline WindowEvent reshapeEvent(int width, int height) {
+  WindowEvent event = eventOf(WindowEvent::Kind::reshape);
+  event.width = width;
+  event.height = height;
+  return event;
+}
+
+inline WindowEvent keyEvent(unsigned char key, int x = 0, int y = 0) {
+  WindowEvent event = eventOf(WindowEvent::Kind::key);
+  event.key = key;
+  event.x = x;
+  event.y = y;
+  return event;
+}
+
+inline WindowEvent visibilityEvent(const WindowVisibility& visibility) {
+  WindowEvent event = eventOf(WindowEvent::Kind::visibility);
+  event.visibility = visibility;
+  return event;
+}
+
+inline WindowEvent lostEvent(const std::string& line) {
+  WindowEvent event = eventOf(WindowEvent::Kind::lost);
+  event.line = line;
+  return event;
+}
 
 // The GL a window's context speaks. The policy hands the GL operations to
 // the system's OpenGL one to one, or to the fixed-function core where the

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "platform/fixed_function/fixed_function_core.h"
-#include "platform/tinygl/frame_pace.h"
-#include "platform/tinygl/scripted_loop.h"
+#include "platform/policy/frame_pace.h"
+#include "platform/policy/scripted_loop.h"
 #include "platform/tinygl/tinygl.h"
 
 struct GlContextState {

@@ -11,8 +11,8 @@
 #include <new>
 
 #include "platform/fixed_function/es3_drawing.h"
-#include "platform/tinygl/nearest_int.h"
-#include "platform/tinygl/window_failure.h"
+#include "platform/policy/nearest_int.h"
+#include "platform/policy/window_failure.h"
 #include "platform/web/key_codes.h"
 #include "platform/web/web.h"
 

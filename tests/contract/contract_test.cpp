@@ -1,9 +1,10 @@
-// The conformance suite: every backend held to the contract of
-// platform/tinygl/README.md, through the contract probe (a program that
-// writes every callback it gets) and through the real program. A backend
-// with a window is driven in a virtual X server; the capture backend, which
-// has none, by its script. A part of the contract that does not apply to a
-// backend says so and is skipped.
+// The conformance suite: every backend the build registered held to the
+// contract of platform/tinygl/README.md, through the contract probe (a
+// program that writes every callback it gets) and through the real
+// program. A backend with a window is driven in a desktop session of its
+// own, its window system chosen outright; an off-screen backend by its
+// script. A part of the contract that does not apply to a backend says so
+// and is skipped.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -20,23 +21,20 @@
 #include "harness/program_layout.h"
 #include "harness/x_session.h"
 #include "plenara_identity.h"
+#include "registered_backends.h"
 #include "tests/usage_text.h"
 
 namespace {
 
-struct Backend {
-  const char* name;
-  const char* module;
-  bool hasWindow;  // false: scripted, off screen
-};
+using Backend = RegisteredBackend;
 
-void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name; }
+bool hasWindow(const Backend& backend) { return backend.session != Session::none; }
 
-const Backend backends[] = {
-    {"freeglut_glx", FREEGLUT_GLX_LIBRARY, true},
-    {"egl_capture", EGL_CAPTURE_LIBRARY, false},
-    {"egl_es3", EGL_ES3_LIBRARY, false},
-};
+// What runs a program on `backend`: its window system chosen outright.
+std::vector<std::string> environmentFor(const Backend& backend, std::vector<std::string> more = {}) {
+  if (backend.windowSystem != nullptr) more.push_back(std::string("PLENARA_WINDOW_SYSTEM=") + backend.windowSystem);
+  return more;
+}
 
 void pause(double seconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
@@ -56,7 +54,7 @@ int displaysIn(const std::string& output) { return static_cast<int>(linesOf(outp
 
 // Skips the test, saying why, where the backend has no window.
 #define SKIP_WITHOUT_WINDOW(backend, part)                                                     \
-  if (!(backend).hasWindow)                                                                    \
+  if (!hasWindow(backend))                                                                     \
   GTEST_SKIP() << (part) << " does not apply to " << (backend).name << ": it has no window"
 
 class ContractTest : public testing::TestWithParam<Backend> {
@@ -81,8 +79,8 @@ class ContractTest : public testing::TestWithParam<Backend> {
 
 // A program running on the backend in a virtual display of its own.
 struct LiveRun {
-  explicit LiveRun(const std::string& binary, const std::vector<std::string>& environment = {})
-      : program({binary}, display, environment) {}
+  LiveRun(const Backend& backend, const std::string& binary, const std::vector<std::string>& environment = {})
+      : program({binary}, display, environmentFor(backend, environment)) {}
 
   // The window once it shows; fails the test when it does not.
   unsigned long window() {
@@ -103,8 +101,8 @@ struct LiveRun {
 // the idle callback's posts, one frame each.
 TEST_P(ContractTest, ReshapesBeforeTheFirstDisplayAndDrawsWhatIsPosted) {
   std::string output;
-  if (GetParam().hasWindow) {
-    LiveRun run(laidOut(CONTRACT_PROBE));
+  if (hasWindow(GetParam())) {
+    LiveRun run(GetParam(), laidOut(CONTRACT_PROBE));
     ASSERT_NE(run.window(), 0u) << run.program.standardError();
     ASSERT_TRUE(run.drawnFrames(30)) << run.program.standardOutput();
     run.client.pressKey(run.window(), XK_Escape);
@@ -134,14 +132,14 @@ struct TypedKey {
 TEST_P(ContractTest, GivesKeysAsTheCharacterCodesTheyType) {
   std::vector<int> expected;
   std::vector<std::string> got;
-  if (GetParam().hasWindow) {
+  if (hasWindow(GetParam())) {
     const TypedKey keys[] = {
         {XK_a, false, 'a'},         {XK_a, true, 'A'},        {XK_1, false, '1'},
         {XK_5, false, '5'},         {XK_1, true, '!'},        {XK_space, false, 32},
         {XK_Return, false, 13},     {XK_Tab, false, 9},       {XK_BackSpace, false, 8},
         {XK_Delete, false, 127},    {XK_F1, false, -1},       {XK_Left, false, -1},
         {XK_Shift_L, false, -1},    {XK_z, false, 'z'},       {XK_Escape, false, 27}};
-    LiveRun run(laidOut(CONTRACT_PROBE));
+    LiveRun run(GetParam(), laidOut(CONTRACT_PROBE));
     ASSERT_NE(run.window(), 0u) << run.program.standardError();
     ASSERT_TRUE(run.drawnFrames(1));
     for (const TypedKey& key : keys) {
@@ -169,8 +167,8 @@ TEST_P(ContractTest, GivesKeysAsTheCharacterCodesTheyType) {
 }
 
 TEST_P(ContractTest, ReshapesToEveryNewSize) {
-  if (GetParam().hasWindow) {
-    LiveRun run(laidOut(CONTRACT_PROBE));
+  if (hasWindow(GetParam())) {
+    LiveRun run(GetParam(), laidOut(CONTRACT_PROBE));
     ASSERT_NE(run.window(), 0u);
     ASSERT_TRUE(run.drawnFrames(1));
     for (const auto& [width, height] : {std::pair{500, 400}, std::pair{1, 1}, std::pair{1200, 90}}) {
@@ -195,7 +193,7 @@ TEST_P(ContractTest, ReshapesToEveryNewSize) {
 // and show its icon.
 TEST_P(ContractTest, ShowsTheRealProgramsWindowWithItsTitleClassAndIcon) {
   SKIP_WITHOUT_WINDOW(GetParam(), "The window's identity");
-  LiveRun run(laidOut(PLENARA_BINARY));
+  LiveRun run(GetParam(), laidOut(PLENARA_BINARY));
   const unsigned long window = run.window();
   ASSERT_NE(window, 0u) << run.program.standardError();
   XClient& client = run.client;
@@ -261,7 +259,7 @@ std::vector<long long> swapsIn(const std::string& log) {
 // vblank_mode=0 lifts the pace. Whether the frames take their ticks is the
 // machine's business: the benchmarks measure the rate.
 TEST_P(ContractTest, KeepsThePaceOfSixtyFramesASecondUnlessVblankModeIsZero) {
-  if (!GetParam().hasWindow)
+  if (!hasWindow(GetParam()))
     GTEST_SKIP() << "The pace does not apply to " << GetParam().name
                  << ": nobody watches its frames, and a script draws them as fast as it can";
   constexpr long long tick = 1'000'000'000LL / 60;
@@ -274,7 +272,7 @@ TEST_P(ContractTest, KeepsThePaceOfSixtyFramesASecondUnlessVblankModeIsZero) {
     std::vector<std::string> environment = {"LD_PRELOAD=" PACE_LOG_PRELOAD, "SLEEP_LOG=" + sleepLog,
                                             "SWAP_LOG=" + swapLog, "PROBE_SLOW_FRAMES=10"};
     if (lifted) environment.push_back("vblank_mode=0");
-    LiveRun run(probe, environment);
+    LiveRun run(GetParam(), probe, environment);
     ASSERT_NE(run.window(), 0u) << run.program.standardError();
     ASSERT_TRUE(run.drawnFrames(90)) << run.program.standardOutput();
     run.client.pressKey(run.window(), XK_Escape);
@@ -340,7 +338,7 @@ TEST_P(RestTest, AWindowNobodyCanSeeDrawsNothingAndGoesOnWhenSeen) {
   const auto& [backend, concealment] = GetParam();
   SKIP_WITHOUT_WINDOW(backend, "The rest");
   const std::string folder = makeTemporaryFolder("rest");
-  LiveRun run(layOutProgram(folder, CONTRACT_PROBE, backend.module));
+  LiveRun run(backend, layOutProgram(folder, CONTRACT_PROBE, backend.module));
   const unsigned long window = run.window();
   ASSERT_NE(window, 0u) << run.program.standardError();
   ASSERT_TRUE(run.drawnFrames(10));
@@ -360,7 +358,7 @@ TEST_P(RestTest, AWindowNobodyCanSeeDrawsNothingAndGoesOnWhenSeen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RestTest,
-                         testing::Combine(testing::ValuesIn(backends), testing::ValuesIn(concealments)),
+                         testing::Combine(testing::ValuesIn(registeredBackends), testing::ValuesIn(concealments)),
                          [](const testing::TestParamInfo<std::tuple<Backend, Concealment>>& test) {
                            return std::string(std::get<0>(test.param).name) + "_" +
                                   std::get<1>(test.param).name;
@@ -370,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(Backends, RestTest,
 // window the way a window manager asks ends it too; both with status 0 and
 // nothing on standard error.
 TEST_P(ContractTest, EndsWithStatusZeroOnEscapeAndOnAClose) {
-  if (!GetParam().hasWindow) {
+  if (!hasWindow(GetParam())) {
     ProcessOptions options;
     options.environment = {"TINYGL_CAPTURE_SCRIPT=frames=20 key=10:27"};
     const ProcessResult result = runProcess({laidOut(PLENARA_BINARY)}, options);
@@ -382,7 +380,7 @@ TEST_P(ContractTest, EndsWithStatusZeroOnEscapeAndOnAClose) {
   const std::string binary = laidOut(PLENARA_BINARY);
   for (const bool close : {false, true}) {
     SCOPED_TRACE(close ? "closed" : "ESC");
-    LiveRun run(binary);
+    LiveRun run(GetParam(), binary);
     const unsigned long window = run.window();
     ASSERT_NE(window, 0u) << run.program.standardError();
     if (close) {
@@ -398,7 +396,7 @@ TEST_P(ContractTest, EndsWithStatusZeroOnEscapeAndOnAClose) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ContractTest, testing::ValuesIn(backends),
+INSTANTIATE_TEST_SUITE_P(Backends, ContractTest, testing::ValuesIn(registeredBackends),
                          [](const testing::TestParamInfo<Backend>& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Each kind of window failure a backend can meet ends the real program with
 // status 1 and one line that names the kind (platform/tinygl/README.md,
-// Failures). The details after the kind are the backend's own words, and
+// Failures), over every backend of the window system the kind belongs to. The details after the kind are the backend's own words, and
 // are not compared: a backend below may word them otherwise tomorrow.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,6 +14,7 @@
 #include "harness/files.h"
 #include "harness/program_layout.h"
 #include "harness/x_session.h"
+#include "registered_backends.h"
 
 namespace {
 
@@ -48,65 +49,100 @@ std::string fifo() {
 struct UnusableDisplay {
   const char* name;
   DisplayOptions display;
-  std::vector<std::string> command;  // the program, or a shell that starts it
+  std::vector<std::string> command;  // the program (PROGRAM), or a shell that starts it
   std::vector<std::string> environment;
   std::string kind;
+};
+
+constexpr const char* theProgram = "PROGRAM";
+
+// The backends whose window needs `session`, or none.
+std::vector<RegisteredBackend> backendsOf(Session session) {
+  std::vector<RegisteredBackend> found;
+  for (const RegisteredBackend& backend : registeredBackends)
+    if (backend.session == session) found.push_back(backend);
+  return found;
+}
+
+// The real program laid out with the backend's library, its window system
+// chosen outright.
+struct ProgramOn {
+  explicit ProgramOn(const RegisteredBackend& backend)
+      : binary(layOutProgram(makeTemporaryFolder(backend.name), PLENARA_BINARY, backend.module)) {
+    if (backend.windowSystem != nullptr) environment.push_back(std::string("PLENARA_WINDOW_SYSTEM=") + backend.windowSystem);
+  }
+  std::vector<std::string> command(std::vector<std::string> words) const {
+    for (std::string& word : words)
+      if (word == theProgram) word = binary;
+    return words;
+  }
+  std::string binary;
+  std::vector<std::string> environment;
 };
 
 void PrintTo(const UnusableDisplay& kind, std::ostream* out) { *out << kind.name; }
 
 std::vector<UnusableDisplay> unusableDisplays() {
-  const std::vector<std::string> plain = {PLENARA_BINARY};
+  const std::vector<std::string> plain = {theProgram};
   return {
       {"noGlx", {1280, 1024, 24, {"-extension", "GLX"}}, plain, {}, "no OpenGL"},
       {"eightBit", {1280, 1024, 8, {}}, plain, {}, "no OpenGL"},
       {"noAuthorisation", {1280, 1024, 24, {"-auth", authorityFile()}}, plain,
        {"XAUTHORITY=/nonexistent"}, "connection refused"},
       {"indirectRendering", {}, plain, {"LIBGL_ALWAYS_INDIRECT=1"}, "no context"},
-      {"fiveDescriptors", {}, {"/bin/sh", "-c", "ulimit -n 5 && exec \"$0\"", PLENARA_BINARY}, {},
+      {"fiveDescriptors", {}, {"/bin/sh", "-c", "ulimit -n 5 && exec \"$0\"", theProgram}, {},
        "out of resources"},
       // An authority file that is no regular file would block or spin the X
       // library for ever.
       {"authorityIsAFifo", {}, plain, {"XAUTHORITY=" + fifo()}, "connection refused"},
       {"authorityIsADevice", {}, plain, {"XAUTHORITY=/dev/zero"}, "connection refused"},
-      // A GLX that offers no configuration at all, put in front of the real one.
+      // A GL that offers no configuration at all, GLX's or EGL's, put in
+      // front of the real one.
       {"noVisual", {}, plain, {"LD_PRELOAD=" NO_VISUAL_PRELOAD}, "no visual"},
       // Mesa's shader compiler would run out of a stack this small at the
       // first frame.
-      {"tightStack", {}, {"/usr/bin/prlimit", "--stack=32768", PLENARA_BINARY}, {}, "out of resources"},
+      {"tightStack", {}, {"/usr/bin/prlimit", "--stack=32768", theProgram}, {}, "out of resources"},
   };
 }
 
-class FreeglutGlxFailureTest : public testing::TestWithParam<UnusableDisplay> {};
+class X11FailureTest : public testing::TestWithParam<std::tuple<RegisteredBackend, UnusableDisplay>> {};
 
-// freeglut would end the process itself with words of its own (or Xlib's
-// handler with an X error); the backend checks first and says what is wrong.
-TEST_P(FreeglutGlxFailureTest, EndsWithStatusOneAndOneLineOfItsKind) {
-  const UnusableDisplay& kind = GetParam();
+// The X library or freeglut would end the process itself with words of its
+// own (or Xlib's handler with an X error); the backend checks first and
+// says what is wrong.
+TEST_P(X11FailureTest, EndsWithStatusOneAndOneLineOfItsKind) {
+  const auto& [backend, kind] = GetParam();
+  const ProgramOn on(backend);
   VirtualDisplay display(kind.display);
   ASSERT_TRUE(display.running()) << "Xvfb did not start";
-  RunningProgram program(kind.command, display, kind.environment);
+  std::vector<std::string> environment = on.environment;
+  environment.insert(environment.end(), kind.environment.begin(), kind.environment.end());
+  RunningProgram program(on.command(kind.command), display, environment);
   ASSERT_TRUE(program.waitForExit(30.0)) << "still running";
   expectOneLineOfKind(program.exitStatus(), program.standardError(), kind.kind);
   EXPECT_EQ(program.standardOutput().rfind("Plenara", 0), 0u) << "the usage text comes first";
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, FreeglutGlxFailureTest, testing::ValuesIn(unusableDisplays()),
-                         [](const testing::TestParamInfo<UnusableDisplay>& test) {
-                           return std::string(test.param.name);
+INSTANTIATE_TEST_SUITE_P(Displays, X11FailureTest,
+                         testing::Combine(testing::ValuesIn(backendsOf(Session::x11)),
+                                          testing::ValuesIn(unusableDisplays())),
+                         [](const testing::TestParamInfo<std::tuple<RegisteredBackend, UnusableDisplay>>& test) {
+                           return std::string(std::get<0>(test.param).name) + "_" + std::get<1>(test.param).name;
                          });
 
-TEST(FreeglutGlxFailure, WithoutADisplayNamesWhatItLookedFor) {
-  const std::string folder = makeTemporaryFolder("nodisplay");
-  const std::string binary = layOutProgram(folder, PLENARA_BINARY, FREEGLUT_GLX_LIBRARY);
+class X11DisplayTest : public testing::TestWithParam<RegisteredBackend> {};
+
+TEST_P(X11DisplayTest, WithoutADisplayNamesWhatItLookedFor) {
+  const ProgramOn on(GetParam());
   const std::pair<const char*, const char*> displays[] = {
       {nullptr, "DISPLAY is not set"}, {"", "DISPLAY is not set"}, {":987", "':987'"},
       {"nonsense", "'nonsense'"}};
   for (const auto& [display, named] : displays) {
     SCOPED_TRACE(display ? display : "unset");
     ProcessOptions options;
-    if (display) options.environment = {std::string("DISPLAY=") + display};
-    const ProcessResult result = runProcess({binary}, options);
+    options.environment = on.environment;
+    if (display) options.environment.push_back(std::string("DISPLAY=") + display);
+    const ProcessResult result = runProcess({on.binary}, options);
     expectOneLineOfKind(result.status, result.err, "no display");
     EXPECT_NE(result.err.find(named), std::string::npos) << result.err;
   }
@@ -115,28 +151,37 @@ TEST(FreeglutGlxFailure, WithoutADisplayNamesWhatItLookedFor) {
   const VirtualDisplay server;
   ASSERT_TRUE(server.running());
   ProcessOptions options;
-  options.environment = {"DISPLAY=" + server.name() + ".5"};
-  const ProcessResult result = runProcess({binary}, options);
+  options.environment = on.environment;
+  options.environment.push_back("DISPLAY=" + server.name() + ".5");
+  const ProcessResult result = runProcess({on.binary}, options);
   expectOneLineOfKind(result.status, result.err, "no display");
   EXPECT_NE(result.err.find("'" + server.name() + ".5'"), std::string::npos) << result.err;
 }
 
+INSTANTIATE_TEST_SUITE_P(Backends, X11DisplayTest, testing::ValuesIn(backendsOf(Session::x11)),
+                         [](const testing::TestParamInfo<RegisteredBackend>& test) {
+                           return std::string(test.param.name);
+                         });
+
+class OffscreenFailureTest : public testing::TestWithParam<RegisteredBackend> {};
+
 // The off-screen backends have no display to miss; a script that says the
 // window fails takes their failure path. They draw with Mesa too, and need
 // its stack.
-TEST(OffscreenFailure, AScriptedFailureOrATightStackEndsWithStatusOneAndOneLineOfItsKind) {
-  for (const char* module : {EGL_CAPTURE_LIBRARY, EGL_ES3_LIBRARY}) {
-    SCOPED_TRACE(module);
-    const std::string folder = makeTemporaryFolder("offscreenfail");
-    const std::string binary = layOutProgram(folder, PLENARA_BINARY, module);
-    ProcessOptions options;
-    options.environment = {"TINYGL_CAPTURE_SCRIPT=window=fail"};
-    const ProcessResult scripted = runProcess({binary}, options);
-    expectOneLineOfKind(scripted.status, scripted.err, "no display");
-    options.environment = {"TINYGL_CAPTURE_SCRIPT=frames=3"};
-    const ProcessResult tight = runProcess({"/usr/bin/prlimit", "--stack=32768", binary}, options);
-    expectOneLineOfKind(tight.status, tight.err, "out of resources");
-  }
+TEST_P(OffscreenFailureTest, AScriptedFailureOrATightStackEndsWithStatusOneAndOneLineOfItsKind) {
+  const ProgramOn on(GetParam());
+  ProcessOptions options;
+  options.environment = {"TINYGL_CAPTURE_SCRIPT=window=fail"};
+  const ProcessResult scripted = runProcess({on.binary}, options);
+  expectOneLineOfKind(scripted.status, scripted.err, "no display");
+  options.environment = {"TINYGL_CAPTURE_SCRIPT=frames=3"};
+  const ProcessResult tight = runProcess(on.command({"/usr/bin/prlimit", "--stack=32768", theProgram}), options);
+  expectOneLineOfKind(tight.status, tight.err, "out of resources");
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, OffscreenFailureTest, testing::ValuesIn(backendsOf(Session::none)),
+                         [](const testing::TestParamInfo<RegisteredBackend>& test) {
+                           return std::string(test.param.name);
+                         });
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "platform/library.h"
 #include "platform/tinygl/enumerants.h"
-#include "platform/tinygl/scripted_loop.h"
+#include "platform/policy/scripted_loop.h"
 #include "tests/recording/matrix.h"
 
 struct RecordedCall {

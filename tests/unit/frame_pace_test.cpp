@@ -10,7 +10,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/tinygl/frame_pace.h"
+#include "platform/policy/frame_pace.h"
 
 namespace {
 

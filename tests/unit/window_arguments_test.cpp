@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/tinygl/nearest_int.h"
+#include "platform/policy/nearest_int.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "harness/files.h"
 #include "harness/statistics.h"
-#include "platform/tinygl/stack_limit.h"
+#include "platform/policy/stack_limit.h"
 #include "plenara_identity.h"
 #include "tests/unit/expected_solids.h"
 #include "tests/usage_text.h"

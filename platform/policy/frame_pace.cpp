@@ -1,4 +1,4 @@
-#include "platform/tinygl/frame_pace.h"
+#include "platform/policy/frame_pace.h"
 
 #include <time.h>
 

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   if (argc < 3) return std::fputs("usage: plenara_icon_source OUTPUT.cpp ICON.png...\n", stderr), 2;
   std::ofstream out(argv[1]);
   out << "// Made at build time by icon_source.cpp from the project's icons.\n"
-         "#include \"platform/freeglut_glx/window_icon.h\"\n\n"
+         "#include \"platform/policy/window_icon.h\"\n\n"
          "const std::uint32_t windowIcon[] = {\n";
   std::size_t length = 0;
   for (int i = 2; i < argc; ++i) {

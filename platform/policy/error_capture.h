@@ -1,7 +1,8 @@
-// What the libraries below write to standard error while the window is
-// being made, kept instead of written: on a failure their words become part
-// of the program's one line; once the window is made, what freeglut's own
-// connection said is written out as it came.
+// What the libraries below a backend write to standard error while the
+// window is being made, kept instead of written: on a failure their words
+// are the backend's to use in the program's one line, or to drop; once the
+// window is made, they are written out as they came. A capture made while
+// another holds gives its words to that one when released.
 #pragma once
 
 #include <string>
@@ -19,8 +20,10 @@ class StandardErrorCapture {
   void release();
 
  private:
+  void restore();
   int saved_;
   int capture_;
+  bool outermost_ = false;
 };
 
 // Standard error back where it was, if a capture holds it: a lost

@@ -1,18 +1,32 @@
-#include "platform/tinygl/offscreen_window.h"
+#include "platform/policy/offscreen_window.h"
 
 #include <EGL/eglext.h>
+#include <GL/gl.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include "platform/tinygl/stack_limit.h"
+#include "platform/policy/scripted_loop.h"
+#include "platform/policy/window_failure.h"
 #include "platform/tinygl/tinygl.h"
-#include "platform/tinygl/window_failure.h"
 
 namespace {
 
-std::string openSurfaceless(OffscreenWindow& w, const OffscreenApi& api) {
+struct OffscreenWindow {
+  ScriptedRun script;
+  unsigned int displayMode = 0;
+  EGLDisplay display = EGL_NO_DISPLAY;
+  EGLContext context = EGL_NO_CONTEXT;
+  EGLSurface surface = EGL_NO_SURFACE;
+  int turn = 0;  // the main loop's turns taken
+  int framesDrawn = 0;
+};
+
+OffscreenWindow window;
+
+std::string openSurfaceless(const OffscreenApi& api) {
+  OffscreenWindow& w = window;
   const auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
       eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (getPlatformDisplay == nullptr)
@@ -39,12 +53,15 @@ std::string openSurfaceless(OffscreenWindow& w, const OffscreenApi& api) {
   return {};
 }
 
-// Frame `frame` as a binary PPM, top row first.
-void saveFrame(const OffscreenWindow& w, int frame, ReadRgbaPixels readPixels) {
+// Frame `frame` as a binary PPM, top row first. glReadPixels means the
+// same in OpenGL and OpenGL ES, and goes to the current context's.
+void saveFrame(int frame) {
+  const OffscreenWindow& w = window;
   const auto width = static_cast<std::size_t>(w.script.width);
   const auto height = static_cast<std::size_t>(w.script.height);
   std::vector<unsigned char> rgba(width * height * 4);
-  readPixels(w.script.width, w.script.height, rgba.data());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w.script.width, w.script.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   char path[4096];
   std::snprintf(path, sizeof path, "%s/frame-%06d.ppm", w.script.folder.c_str(), frame);
   std::FILE* file = std::fopen(path, "wb");
@@ -61,27 +78,42 @@ void saveFrame(const OffscreenWindow& w, int frame, ReadRgbaPixels readPixels) {
 
 }  // namespace
 
-void readOffscreenScript(OffscreenWindow& window, const char* name) {
-  window.script = readScriptedRun(std::getenv(name));
+std::string connectToScript(const WindowRequest& request) {
+  window = {};
+  window.script = readScriptedRun(std::getenv("TINYGL_CAPTURE_SCRIPT"));
+  window.displayMode = request.displayMode;
+  if (window.script.windowFails)
+    return windowFailureText(WindowFailure::noDisplay, "the script says the window fails");
+  return {};
 }
 
-int createOffscreenWindow(OffscreenWindow& w, const OffscreenApi& api) {
-  if (!w.windowSystemReady || w.window != 0) {
-    w.failure = windowFailureText(WindowFailure::notInitialised, "glutInit was not called first, or the window exists");
-    return 0;
-  }
-  if (w.script.windowFails) {
-    w.failure = windowFailureText(WindowFailure::noDisplay, "the script says the window fails");
-    return 0;
-  }
-  w.failure = stackLimitProblem();
-  if (w.failure.empty()) w.failure = openSurfaceless(w, api);
-  if (!w.failure.empty()) return 0;
-  w.window = 1;
-  return w.window;
+// The surface has the script's size, whatever the program asks for.
+std::string makeOffscreenWindow(const OffscreenApi& api, WindowGl& gl) {
+  gl = api.gl;
+  return openSurfaceless(api);
 }
 
-void closeOffscreenWindow(OffscreenWindow& w) {
+// A turn of the script: the reshape to its size first, then each turn's
+// reshapes and keys; after the last turn, its keys and the end.
+void takeScriptedEvents(WindowEvents& events, bool) {
+  OffscreenWindow& w = window;
+  if (w.turn == 0) events.push_back(reshapeEvent(w.script.width, w.script.height));
+  for (const ScriptedRun::Reshape& r : w.script.reshapes)
+    if (r.beforeFrame == w.turn) events.push_back(reshapeEvent(r.width, r.height));
+  for (const ScriptedRun::Key& k : w.script.keys)
+    if (k.beforeFrame == w.turn) events.push_back(keyEvent(k.code));
+  if (w.turn >= w.script.frames) events.push_back(eventOf(WindowEvent::Kind::close));
+  ++w.turn;
+}
+
+// The surface has one buffer; no one watches, so there is no pace to keep.
+void saveScriptedFrame() {
+  if (window.script.captures(window.framesDrawn)) saveFrame(window.framesDrawn);
+  ++window.framesDrawn;
+}
+
+void closeOffscreenWindow() {
+  OffscreenWindow& w = window;
   if (w.display == EGL_NO_DISPLAY) return;
   eglMakeCurrent(w.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (w.context != EGL_NO_CONTEXT) eglDestroyContext(w.display, w.context);
@@ -89,15 +121,4 @@ void closeOffscreenWindow(OffscreenWindow& w) {
   eglTerminate(w.display);
   eglReleaseThread();
   w.display = EGL_NO_DISPLAY;
-}
-
-void runOffscreenLoop(OffscreenWindow& w) {
-  if (w.window != 0) runScriptedLoop(w.script, w.callbacks, w.turn);
-}
-
-// The surface has one buffer; no one watches, so there is no pace to keep.
-void finishOffscreenFrame(OffscreenWindow& w, ReadRgbaPixels readPixels) {
-  if (w.window == 0) return;
-  if (w.script.captures(w.framesDrawn)) saveFrame(w, w.framesDrawn, readPixels);
-  ++w.framesDrawn;
 }

@@ -1,29 +1,34 @@
-#include "platform/freeglut_glx/error_capture.h"
+#include "platform/policy/error_capture.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
 
-int heldStandardError = -1;  // the real standard error while a capture holds its place
-
-void restore(int saved) {
-  if (saved < 0) return;
-  dup2(saved, STDERR_FILENO);
-  heldStandardError = -1;
-}
+// The real standard error while captures hold its place: the outermost
+// capture's copy of it. A capture inside another keeps the outer one's
+// file instead, and gives its words to it.
+int heldStandardError = -1;
 
 }  // namespace
+
+void StandardErrorCapture::restore() {
+  if (saved_ < 0) return;
+  dup2(saved_, STDERR_FILENO);
+  if (outermost_) heldStandardError = -1;
+  outermost_ = false;
+}
 
 StandardErrorCapture::StandardErrorCapture()
     : saved_(dup(STDERR_FILENO)), capture_(memfd_create("stderr", MFD_CLOEXEC)) {
   if (saved_ < 0 || capture_ < 0) return;
   dup2(capture_, STDERR_FILENO);
-  heldStandardError = saved_;
+  outermost_ = heldStandardError < 0;
+  if (outermost_) heldStandardError = saved_;
 }
 
 StandardErrorCapture::~StandardErrorCapture() {
-  restore(saved_);
+  restore();
   if (saved_ >= 0) close(saved_);
   if (capture_ >= 0) close(capture_);
 }
@@ -36,7 +41,7 @@ std::string StandardErrorCapture::firstLine() const {
 }
 
 void StandardErrorCapture::release() {
-  restore(saved_);
+  restore();
   if (capture_ < 0) return;
   char text[4096];
   for (off_t at = 0;;) {
@@ -46,6 +51,8 @@ void StandardErrorCapture::release() {
   }
 }
 
-void endStandardErrorCapture() { restore(heldStandardError); }
+void endStandardErrorCapture() {
+  if (heldStandardError >= 0) dup2(heldStandardError, STDERR_FILENO);
+}
 
 int realStandardError() { return heldStandardError >= 0 ? heldStandardError : STDERR_FILENO; }

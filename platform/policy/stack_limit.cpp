@@ -1,8 +1,8 @@
-#include "platform/tinygl/stack_limit.h"
+#include "platform/policy/stack_limit.h"
 
 #include <sys/resource.h>
 
-#include "platform/tinygl/window_failure.h"
+#include "platform/policy/window_failure.h"
 
 std::string stackLimitProblem() {
   struct rlimit limit;

@@ -1,4 +1,4 @@
-#include "platform/tinygl/scripted_loop.h"
+#include "platform/policy/scripted_loop.h"
 
 #include <cstdio>
 #include <sstream>
