@@ -7,6 +7,9 @@
 
 #include <cstring>
 
+// After the system's OpenGL, which it replays to.
+#include "bench/replay_operation.h"
+
 namespace {
 
 struct Strip {
@@ -123,42 +126,51 @@ void compileBaselineLists(BaselineFrames* baseline) {
   }
 }
 
-void drawBaselineFrames(BaselineFrames* baseline, void (*swapBuffers)(), FaceSource source) {
+namespace {
+
+// Where a replay is, for its face steps.
+struct Replay {
+  BaselineFrames* baseline;
+  void (*swapBuffers)();
+  FaceSource source;
+  int frame;
+  GLuint frameList;
+};
+Replay replay;
+
+void compileFace() {
+  if (replay.source != listCompiledEachFrame) return;
+  replay.frameList = glGenLists(1);
+  glNewList(replay.frameList, GL_COMPILE);
+  emitFace(replay.baseline, replay.frame);
+  glEndList();
+}
+
+void drawFace() {
+  BaselineFrames* baseline = replay.baseline;
   const size_t stripsPerFace = baseline->strips.size();
-  int frame = 0;
-  GLuint frameList = 0;
-  for (const CapturedOperation& op : baseline->operations) {
-    switch (op.kind) {
-      case CapturedKind::clear: glClear(op.first); break;
-      case CapturedKind::push: glPushMatrix(); break;
-      case CapturedKind::pop: glPopMatrix(); break;
-      case CapturedKind::translate: glTranslatef(op.values[0], op.values[1], op.values[2]); break;
-      case CapturedKind::scale: glScalef(op.values[0], op.values[1], op.values[2]); break;
-      case CapturedKind::rotate:
-        glRotatef(op.values[0], op.values[1], op.values[2], op.values[3]);
-        break;
-      case CapturedKind::material: glMaterialfv(op.first, op.second, op.values); break;
-      case CapturedKind::compile:
-        if (source != listCompiledEachFrame) break;
-        frameList = glGenLists(1);
-        glNewList(frameList, GL_COMPILE);
-        emitFace(baseline, frame);
-        glEndList();
-        break;
-      case CapturedKind::draw:
-        if (source == listCompiledEachFrame) glCallList(frameList);
-        else if (source == listCompiledOnce) glCallList(baseline->firstList + static_cast<GLuint>(frame));
-        else
-          multiDrawArrays(baseline->strips.front().mode, &baseline->firsts[frame * stripsPerFace],
-                          &baseline->counts[frame * stripsPerFace], static_cast<GLsizei>(stripsPerFace));
-        break;
-      case CapturedKind::remove:
-        if (source == listCompiledEachFrame) glDeleteLists(frameList, 1);
-        break;
-      case CapturedKind::flush: glFlush(); break;
-      case CapturedKind::swap: swapBuffers(), ++frame; break;
-    }
-  }
+  if (replay.source == listCompiledEachFrame) glCallList(replay.frameList);
+  else if (replay.source == listCompiledOnce) glCallList(baseline->firstList + static_cast<GLuint>(replay.frame));
+  else
+    multiDrawArrays(baseline->strips.front().mode, &baseline->firsts[replay.frame * stripsPerFace],
+                    &baseline->counts[replay.frame * stripsPerFace], static_cast<GLsizei>(stripsPerFace));
+}
+
+void removeFace() {
+  if (replay.source == listCompiledEachFrame) glDeleteLists(replay.frameList, 1);
+}
+
+void swapFrame() {
+  replay.swapBuffers();
+  ++replay.frame;
+}
+
+}  // namespace
+
+void drawBaselineFrames(BaselineFrames* baseline, void (*swapBuffers)(), FaceSource source) {
+  replay = {baseline, swapBuffers, source, 0, 0};
+  const FaceSteps steps = {&compileFace, &drawFace, &removeFace, &swapFrame};
+  for (const CapturedOperation& op : baseline->operations) replayOperation(op, steps);
 }
 
 void releaseBaseline(BaselineFrames* baseline) {

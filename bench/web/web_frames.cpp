@@ -25,6 +25,8 @@
 #include "bench/web/webgl_baseline.h"
 #include "gl/binding.h"
 #include "gl/gl.h"
+// After the binding it replays through.
+#include "bench/replay_operation.h"
 #include "harness/statistics.h"
 #include "platform/fixed_function/es3_drawing.h"
 
@@ -72,24 +74,16 @@ void compileListsOnce() {
 }
 
 // A captured frame through the binding, its face from its list.
+int replayedFrame = 0;
+void nothing() {}
+void drawReplayedFace() { glCallList(run.firstList + static_cast<GLuint>(replayedFrame)); }
+void swapReplayedFrame() { glutSwapBuffers(); }
+
 void replayThroughTheCore(int frame) {
-  const GLuint list = run.firstList + static_cast<GLuint>(frame);
-  for (const CapturedOperation& op : run.captured[static_cast<std::size_t>(frame)].operations) {
-    switch (op.kind) {
-      case CapturedKind::clear: glClear(op.first); break;
-      case CapturedKind::push: glPushMatrix(); break;
-      case CapturedKind::pop: glPopMatrix(); break;
-      case CapturedKind::translate: glTranslatef(op.values[0], op.values[1], op.values[2]); break;
-      case CapturedKind::scale: glScalef(op.values[0], op.values[1], op.values[2]); break;
-      case CapturedKind::rotate: glRotatef(op.values[0], op.values[1], op.values[2], op.values[3]); break;
-      case CapturedKind::material: glMaterialfv(op.first, op.second, op.values); break;
-      case CapturedKind::draw: glCallList(list); break;
-      case CapturedKind::flush: glFlush(); break;
-      case CapturedKind::swap: glutSwapBuffers(); break;
-      case CapturedKind::compile:
-      case CapturedKind::remove: break;
-    }
-  }
+  replayedFrame = frame;
+  const FaceSteps steps = {&nothing, &drawReplayedFace, &nothing, &swapReplayedFrame};
+  for (const CapturedOperation& op : run.captured[static_cast<std::size_t>(frame)].operations)
+    replayOperation(op, steps);
 }
 
 bool startSolid(int solid) {

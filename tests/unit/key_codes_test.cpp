@@ -1,10 +1,27 @@
-// The web page's keys as the character codes the program takes, the way
-// the desktop's key events give them.
+// Keys as the character codes the program takes: what a key typed, as a
+// window system's keyboard library gives it, and the web page's keys, the
+// way the desktop's key events give them.
 #include <gtest/gtest.h>
 
+#include "platform/policy/key_bytes.h"
 #include "platform/web/key_codes.h"
 
 namespace {
+
+TEST(KeyBytes, WhatAKeyTypedIsItsLatin1CodeOrNone) {
+  const std::pair<const char*, int> cases[] = {
+      {"1", 49},    {"5", 53},   {" ", 32},   {"a", 97},    {"A", 65},   {"!", 33},      {"~", 126},
+      {"\r", 13},  {"\x1b", 27}, {"\b", 8},  {"\t", 9},   {"\x7f", 127}, {"é", 0xE9},   {"ÿ", 0xFF},
+      {"\xc2\xa0", 0xA0},
+      // Nothing typed, more than one character, beyond Latin-1, other
+      // control characters, a broken sequence.
+      {"", -1},     {"ab", -1},  {"€", -1},   {"\n", -1},   {"\x01", -1}, {"\xc2\x85", -1}, {"\xc3", -1}};
+  for (const auto& [typed, code] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(typed)));
+    EXPECT_EQ(keyByteOfText(typed), code);
+  }
+  EXPECT_EQ(keyByteOfText(nullptr), -1);
+}
 
 struct KeyCase {
   const char* key;  // KeyboardEvent.key
