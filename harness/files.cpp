@@ -1,8 +1,12 @@
 #include "harness/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -43,4 +47,30 @@ std::vector<std::string> readLines(const std::string& path) {
   std::ifstream file(path);
   for (std::string line; std::getline(file, line);) lines.push_back(line);
   return lines;
+}
+
+std::string writeWholeFile(const std::string& path, const void* bytes, std::size_t size) {
+  std::string partial = path + ".XXXXXX";
+  const int fd = mkstemp(partial.data());
+  if (fd < 0) return std::strerror(errno);
+  const auto* at = static_cast<const char*>(bytes);
+  for (std::size_t left = size; left > 0;) {
+    const ssize_t wrote = write(fd, at, left);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      const std::string why = wrote < 0 ? std::strerror(errno) : "nothing could be written";
+      close(fd);
+      unlink(partial.c_str());
+      return why;
+    }
+    at += wrote;
+    left -= static_cast<std::size_t>(wrote);
+  }
+  // mkstemp makes the file for its owner alone; a picture is for anyone.
+  if (fchmod(fd, 0644) != 0 || fsync(fd) != 0 || close(fd) != 0 || rename(partial.c_str(), path.c_str()) != 0) {
+    const std::string why = std::strerror(errno);
+    unlink(partial.c_str());
+    return why;
+  }
+  return {};
 }

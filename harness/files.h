@@ -1,6 +1,7 @@
 // Temporary folders that go when the process ends, and whole files read.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,4 +10,9 @@
 std::string makeTemporaryFolder(const std::string& name);
 
 std::string readFile(const std::string& path);
+
+// Writes `size` bytes to `path`, whole or not at all: into a new file
+// beside it, which takes the place of `path` once everything is written.
+// Empty, or why not in the system's words ("No space left on device").
+std::string writeWholeFile(const std::string& path, const void* bytes, std::size_t size);
 std::vector<std::string> readLines(const std::string& path);

@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include "harness/files.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -14,17 +16,24 @@ int litPixels(const Picture& picture) {
   return static_cast<int>(std::count_if(picture.pixels.begin(), picture.pixels.end(), isLit));
 }
 
-bool Picture::savePng(const std::string& path) const {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
+namespace {
+
+void appendToBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* bytes = static_cast<std::vector<png_byte>*>(png_get_io_ptr(png));
+  bytes->insert(bytes->end(), data, data + length);
+}
+
+}  // namespace
+
+std::string Picture::savePng(const std::string& path) const {
+  std::vector<png_byte> encoded;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
+    return "the picture could not be encoded";
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &encoded, appendToBytes, nullptr);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -40,9 +49,8 @@ bool Picture::savePng(const std::string& path) const {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
+  return writeWholeFile(path, encoded.data(), encoded.size());
 }
-
 
 Picture Picture::loadPng(const std::string& path) {
   png_image image = {};

@@ -14,7 +14,9 @@ struct Picture {
     return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                   static_cast<std::size_t>(x)];
   }
-  bool savePng(const std::string& path) const;
+  // Writes the picture as a PNG file, whole or not at all: empty, or why
+  // not in the system's words.
+  std::string savePng(const std::string& path) const;
   // The picture in a PNG file, or in a binary PPM (P6, 8 bits) as the
   // capture backends save their frames; empty (0 × 0) when it cannot be read.
   static Picture loadPng(const std::string& path);

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "harness/files.h"
+
 namespace {
 
 std::vector<std::uint8_t> rgbOf(const Picture& frame) {
@@ -47,10 +49,11 @@ bool addFrame(WebPAnimEncoder* encoder, const Picture& frame, int timestamp, con
 
 }  // namespace
 
-bool writeAnimation(const std::string& path, const std::vector<Picture>& frames, int frameMilliseconds) {
-  if (frames.empty()) return false;
+std::string writeAnimation(const std::string& path, const std::vector<Picture>& frames, int frameMilliseconds) {
+  const std::string notEncoded = "the animation could not be encoded";
+  if (frames.empty()) return notEncoded;
   WebPAnimEncoderOptions options;
-  if (!WebPAnimEncoderOptionsInit(&options)) return false;
+  if (!WebPAnimEncoderOptionsInit(&options)) return notEncoded;
   options.anim_params.loop_count = 0;
   // Each frame may be stored as the difference from the one before.
   options.allow_mixed = 0;
@@ -58,21 +61,19 @@ bool writeAnimation(const std::string& path, const std::vector<Picture>& frames,
   options.kmax = 17;
   const std::unique_ptr<WebPAnimEncoder, void (*)(WebPAnimEncoder*)> encoder(
       WebPAnimEncoderNew(frames.front().width, frames.front().height, &options), WebPAnimEncoderDelete);
-  if (encoder == nullptr) return false;
+  if (encoder == nullptr) return notEncoded;
   const WebPConfig config = losslessConfig();
   int timestamp = 0;
   for (const Picture& frame : frames) {
-    if (!addFrame(encoder.get(), frame, timestamp, config)) return false;
+    if (!addFrame(encoder.get(), frame, timestamp, config)) return notEncoded;
     timestamp += frameMilliseconds;
   }
   WebPData data;
   WebPDataInit(&data);
   if (!WebPAnimEncoderAdd(encoder.get(), nullptr, timestamp, nullptr) ||
       !WebPAnimEncoderAssemble(encoder.get(), &data))
-    return false;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  const bool written = file != nullptr && std::fwrite(data.bytes, 1, data.size, file) == data.size;
-  if (file != nullptr && std::fclose(file) != 0) return false;
+    return notEncoded;
+  const std::string why = writeWholeFile(path, data.bytes, data.size);
   WebPDataClear(&data);
-  return written;
+  return why;
 }

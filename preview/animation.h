@@ -8,5 +8,5 @@
 #include "harness/picture.h"
 
 // Writes the frames, all of one size, each shown for `frameMilliseconds`,
-// looping for ever. False when the file could not be written.
-bool writeAnimation(const std::string& path, const std::vector<Picture>& frames, int frameMilliseconds);
+// looping for ever, whole or not at all: empty, or why not.
+std::string writeAnimation(const std::string& path, const std::vector<Picture>& frames, int frameMilliseconds);

@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
     if (shot.key == XK_Return) client.pressKey(window, XK_space);  // colours back for flat
     pause(0.8);
     const std::string path = folder + "/" + shot.file;
-    if (!client.capture(window).savePng(path)) return fail(("cannot write " + path).c_str());
+    if (const std::string why = client.capture(window).savePng(path); !why.empty())
+      return fail(("cannot write " + path + ": " + why).c_str());
     std::printf("plenara preview: saved %s\n", path.c_str());
   }
 

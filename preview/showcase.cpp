@@ -97,7 +97,8 @@ bool saveCycle(const std::string& folder, const Showcase& showcase, int size, co
     shares.push_back(litShare(crops.back()));
   }
   const std::string path = out + "/" + showcase.name + ".webp";
-  if (!writeAnimation(path, crops, frameMilliseconds)) return fail("cannot write " + path), false;
+  if (const std::string why = writeAnimation(path, crops, frameMilliseconds); !why.empty())
+    return fail("cannot write " + path + ": " + why), false;
   std::printf("plenara showcase: saved %s: %zu frames of %d x %d, a median %.1f %% of it the solid\n",
               path.c_str(), crops.size(), size, size, 100 * median(shares));
   return true;
@@ -110,7 +111,8 @@ bool saveWholeWindow(const std::string& folder, const std::string& out) {
   std::vector<Picture> halves;
   for (const Picture& frame : frames) halves.push_back(halfSize(frame));
   const std::string path = out + "/" + wholeWindow.name + ".webp";
-  if (!writeAnimation(path, halves, frameMilliseconds)) return fail("cannot write " + path), false;
+  if (const std::string why = writeAnimation(path, halves, frameMilliseconds); !why.empty())
+    return fail("cannot write " + path + ": " + why), false;
   std::printf("plenara showcase: saved %s: %zu frames of the whole window at half size\n", path.c_str(),
               halves.size());
   return true;
@@ -124,7 +126,7 @@ bool saveSmoothAndFlat(const std::string& folder, const std::string& out) {
   const Picture both = doubled(sideBySide(croppedAroundTheSolid(smoothFrame.front(), size),
                                           croppedAroundTheSolid(flatFrame.front(), size)));
   const std::string path = out + "/" + smooth.name + ".png";
-  if (!both.savePng(path)) return fail("cannot write " + path), false;
+  if (const std::string why = both.savePng(path); !why.empty()) return fail("cannot write " + path + ": " + why), false;
   std::printf("plenara showcase: saved %s: one frame smooth and flat, %d x %d, enlarged twice\n", path.c_str(),
               both.width, both.height);
   return true;
