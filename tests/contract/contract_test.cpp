@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "harness/child_process.h"
+#include "harness/crash_report.h"
 #include "harness/files.h"
 #include "harness/process_time.h"
 #include "harness/program_layout.h"
@@ -69,7 +70,7 @@ class ContractTest : public testing::TestWithParam<Backend> {
   // The probe run by a script of the capture backend to its end.
   ProcessResult scriptedProbe(const std::string& script) {
     ProcessOptions options;
-    options.environment = {"TINYGL_CAPTURE_SCRIPT=" + script};
+    options.environment = withCrashReport({"TINYGL_CAPTURE_SCRIPT=" + script});
     return runProcess({laidOut(CONTRACT_PROBE)}, options);
   }
 

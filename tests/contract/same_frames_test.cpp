@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "harness/child_process.h"
+#include "harness/crash_report.h"
 #include "harness/files.h"
 #include "harness/picture.h"
 #include "harness/program_layout.h"
@@ -63,9 +64,9 @@ std::string framesOf(const char* module, const Showing& showing) {
   const std::string out = folder + "/frames";
   std::filesystem::create_directories(out);
   ProcessOptions options;
-  options.environment = {"TINYGL_CAPTURE_SCRIPT=frames=" + std::to_string(frames) + " capture=0-" +
-                         std::to_string(frames - 1) + "/" + std::to_string(step) + " out=" + out + " " +
-                         showing.keys};
+  options.environment = withCrashReport({"TINYGL_CAPTURE_SCRIPT=frames=" + std::to_string(frames) + " capture=0-" +
+                                         std::to_string(frames - 1) + "/" + std::to_string(step) + " out=" + out +
+                                         " " + showing.keys});
   const ProcessResult result = runProcess({layOutProgram(folder, PLENARA_BINARY, module)}, options);
   EXPECT_EQ(result.status, 0) << result.err;
   return out;
