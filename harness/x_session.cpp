@@ -259,6 +259,21 @@ Picture XClient::capture(unsigned long window) {
   return picture;
 }
 
+bool XClient::waitForFrames(unsigned long window, int count, double seconds) {
+  Picture last = capture(window);
+  int seen = 0;
+  return waitUntil(
+      [&] {
+        Picture now = capture(window);
+        if (now.width != last.width || now.height != last.height || now.pixels != last.pixels) {
+          ++seen;
+          last = std::move(now);
+        }
+        return seen >= count;
+      },
+      seconds);
+}
+
 void XClient::pressKey(unsigned long window, unsigned long keysym, bool shifted) {
   XSetInputFocus(display_, window, RevertToParent, CurrentTime);
   const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);

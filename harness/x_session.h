@@ -106,6 +106,11 @@ class XClient {
   std::string title(unsigned long window);
   WindowGeometry geometry(unsigned long window);
   Picture capture(unsigned long window);
+  // Waits until the window has shown `count` new frames since the call, a
+  // picture unlike the one before each time; false after `seconds`. Two
+  // new frames after a key or a resize mean the program has drawn one
+  // after it heard of it, however busy the machine is.
+  bool waitForFrames(unsigned long window, int count, double seconds);
   // Presses and releases the key with this keysym (XK_...), through XTest;
   // with SHIFT held when `shifted`.
   void pressKey(unsigned long window, unsigned long keysym, bool shifted = false);

@@ -5,11 +5,9 @@
 // instead, drawn off screen: showcase.cpp.)
 #include <X11/keysym.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "harness/x_session.h"
 #include "plenara_identity.h"
@@ -27,10 +25,6 @@ const Shot shots[] = {
     {"4-dodecahedron.png", XK_4}, {"5-icosahedron.png", XK_5},  {"6-grey-faces.png", XK_space},
     {"7-flat-shading.png", XK_Return},
 };
-
-void pause(double seconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
-}
 
 int fail(const char* what) {
   std::fprintf(stderr, "plenara preview: %s\n", what);
@@ -51,11 +45,14 @@ int main(int argc, char** argv) {
   if (!client.connected()) return fail("cannot talk to the virtual display");
   const unsigned long window = client.waitForWindow(plenaraTitle, 60.0);
   if (window == 0) return fail("the demo's window did not appear");
+  if (!waitUntil([&] { return litPixels(client.capture(window)) > 0; }, 60.0))
+    return fail("the demo drew nothing");
 
+  // Two new frames after the keys: one drawn after the demo heard them.
   for (const Shot& shot : shots) {
     client.pressKey(window, shot.key);
     if (shot.key == XK_Return) client.pressKey(window, XK_space);  // colours back for flat
-    pause(0.8);
+    if (!client.waitForFrames(window, 2, 60.0)) return fail("the demo stopped drawing");
     const std::string path = folder + "/" + shot.file;
     if (const std::string why = client.capture(window).savePng(path); !why.empty())
       return fail(("cannot write " + path + ": " + why).c_str());

@@ -345,8 +345,20 @@ TEST_P(RestTest, AWindowNobodyCanSeeDrawsNothingAndGoesOnWhenSeen) {
   ASSERT_TRUE(run.drawnFrames(10));
 
   const std::function<void()> show = concealment.hide(run.client, window);
-  pause(0.5);
-  const int framesBefore = displaysIn(run.program.standardOutput());
+  // Hidden, it stops drawing once it has heard of it: no frame for a whole
+  // second, which a window that draws at 60 a second never goes without,
+  // however busy the machine.
+  int framesBefore = displaysIn(run.program.standardOutput());
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const int frames = displaysIn(run.program.standardOutput());
+        if (frames != framesBefore) return framesBefore = frames, false;
+        pause(1.0);
+        return displaysIn(run.program.standardOutput()) == frames;
+      },
+      60.0))
+      << "it goes on drawing while hidden";
+  framesBefore = displaysIn(run.program.standardOutput());
   EXPECT_LT(shareOfACoreOver(run.program.pid(), 1.5), 0.1) << "more than a tenth of a core while hidden";
   EXPECT_LE(displaysIn(run.program.standardOutput()) - framesBefore, 1) << "it drew while hidden";
 

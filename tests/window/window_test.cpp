@@ -37,12 +37,13 @@ class DemoWindowTest : public testing::Test {
     ASSERT_TRUE(client.connected());
     window = client.waitForWindow(plenaraTitle, 60.0);
     ASSERT_NE(window, 0u) << "no window; stderr: " << program.standardError();
+    ASSERT_TRUE(waitUntil([&] { return census(client.capture(window)).lit() > 200; }, 60.0)) << "no first frame";
   }
 
-  // Presses a key and gives the program time to draw with it.
+  // Presses a key and waits until the program has drawn with it.
   void press(unsigned long keysym) {
     client.pressKey(window, keysym);
-    pause(0.3);
+    ASSERT_TRUE(client.waitForFrames(window, 2, 60.0)) << "no frames after the key";
   }
 
   std::vector<Picture> pictures(int count, double apart = 0.15) {
@@ -169,7 +170,7 @@ TEST(RealLibraryUnderMemcheck, RunsAndEndsWithoutErrorsOrLeaks) {
   EXPECT_TRUE(waitUntil([&] { return census(client.capture(window)).lit() > 200; }, 300.0));
   for (unsigned long key : {XK_2, XK_4, XK_space, XK_Return, XK_5}) {
     client.pressKey(window, key);
-    pause(0.5);
+    EXPECT_TRUE(client.waitForFrames(window, 2, 300.0));
   }
   client.pressKey(window, XK_Escape);
   ASSERT_TRUE(program.waitForExit(300.0));
@@ -194,8 +195,7 @@ TEST(TightStack, TheStackTheBackendAsksForIsEnoughForEverySolidAndMode) {
   for (unsigned long key : {XK_2, XK_3, XK_4, XK_5, XK_space, XK_1, XK_2, XK_3, XK_4, XK_5, XK_Return,
                             XK_1, XK_2, XK_3, XK_4, XK_5, XK_space}) {
     client.pressKey(window, key);
-    pause(0.25);
-    ASSERT_FALSE(program.hasExited()) << program.standardError();
+    ASSERT_TRUE(client.waitForFrames(window, 2, 60.0)) << program.standardError();
   }
   EXPECT_GT(census(client.capture(window)).lit(), 200);
   client.pressKey(window, XK_Escape);
@@ -279,10 +279,12 @@ TEST_F(DemoWindowTest, AWindowTooLargeToDrawRestsAndSaysSoOnce) {
   EXPECT_EQ(hints[8], 18918);
   for (int i = 0; i < 2; ++i) {
     client.resize(window, 32767, 32767);
-    pause(1.0);
+    if (i == 0) {
+      EXPECT_TRUE(waitUntil([&] { return !program.standardError().empty() || program.hasExited(); }, 60.0));
+    }
     ASSERT_FALSE(program.hasExited()) << program.standardError();
     client.resize(window, 640, 480);
-    pause(0.5);
+    ASSERT_TRUE(client.waitForFrames(window, 2, 60.0)) << "it does not draw again when smaller";
   }
   const std::string line = program.standardError();
   EXPECT_EQ(line, "plenara: the window is 32767 x 32767, too large to draw (its framebuffer would take over 4 GiB); "
@@ -332,7 +334,7 @@ TEST(GlCalls, OnlyTheProgramsOwnCallsReachGl) {
   ASSERT_NE(window, 0u);
   EXPECT_TRUE(waitUntil([&] { return census(client.capture(window)).lit() > 200; }, 30.0));
   client.resize(window, 500, 400);
-  pause(0.5);
+  EXPECT_TRUE(client.waitForFrames(window, 2, 60.0));
   client.pressKey(window, XK_Escape);
   ASSERT_TRUE(program.waitForExit(10.0));
 
