@@ -1,6 +1,7 @@
 // The real program started with standard streams closed, and losing its X
-// server: it opens its window as usual, or ends with status 1, but never
-// hangs.
+// server at any point, by a relay that cuts its connections or the server
+// killed: it opens its window as usual, or ends with status 1 and one line,
+// but never hangs.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -103,6 +104,18 @@ StartUpCount countStartUp(const VirtualDisplay& display) {
   return count;
 }
 
+// A start cut short by the loss of the server: status 1 and one line of the
+// program's own, never a signal.
+void expectOneLineOfItsOwn(RunningProgram& program) {
+  ASSERT_TRUE(program.waitForExit(30.0)) << "still running";
+  EXPECT_EQ(program.exitSignal(), 0);
+  EXPECT_EQ(program.exitStatus(), 1);
+  const std::string err = program.standardError();
+  EXPECT_EQ(err.rfind("plenara: ", 0), 0u) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_FALSE(err.empty() || err.back() != '\n') << err;
+}
+
 // Counts of messages from none to past the first frames, denser around
 // the start of the second connection.
 std::vector<long> cutPoints(const StartUpCount& count) {
@@ -134,14 +147,27 @@ TEST(DroppedConnection, AtAnyPointOfStartUpEndsWithStatusOneAndOneLine) {
     XRelay relay(display.name(), cut);
     ASSERT_TRUE(relay.running());
     RunningProgram program({PLENARA_BINARY}, relay.name());
-    ASSERT_TRUE(program.waitForExit(30.0)) << "still running";
-    EXPECT_EQ(program.exitSignal(), 0);
-    EXPECT_EQ(program.exitStatus(), 1);
-    const std::string err = program.standardError();
-    EXPECT_EQ(err.rfind("plenara: ", 0), 0u) << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_EQ(err.back(), '\n') << err;
+    expectOneLineOfItsOwn(program);
   }
+}
+
+// The server killed at moments across the start, from before the program
+// connects to its first frames: whatever the program was doing (checking
+// the display, starting freeglut, making its context, drawing), it ends
+// with status 1 and one line of its own, never by a signal.
+TEST(KilledServer, AtAnyMomentOfTheStartEndsWithStatusOneAndOneLine) {
+  const int delays[] = {0,   10,  20,  30,  40,  50,  60,  70,  80,  90,   100,  110,  120,
+                        140, 160, 180, 200, 250, 300, 400, 500, 750, 1000, 1500, 2000};
+  for (int round = 0; round < 2; ++round)
+    for (const int milliseconds : delays) {
+      SCOPED_TRACE("killed " + std::to_string(milliseconds) + " ms after the start");
+      VirtualDisplay display;
+      ASSERT_TRUE(display.running());
+      RunningProgram program(PLENARA_BINARY, display);
+      std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+      display.stop();
+      expectOneLineOfItsOwn(program);
+    }
 }
 
 // What the X library says while the backend checks the display is kept

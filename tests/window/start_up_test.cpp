@@ -1,18 +1,15 @@
 // Starts of the real program on X servers as users start it: as the
 // server's first and only client, on servers that reset when their last
-// client leaves (plain Xvfb, xvfb-run); where a window manager has exited;
-// and with the server killed at any moment of the start.
+// client leaves (plain Xvfb, xvfb-run), and where a window manager has
+// exited.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "harness/child_process.h"
@@ -117,30 +114,6 @@ TEST(WindowManagerCheck, TheDemoStartsAfterAWindowManagerHasExitedAndBesideOneTh
     EXPECT_EQ(program.exitStatus(), 0);
     EXPECT_EQ(program.standardError(), "");
   }
-}
-
-// The server killed at moments across the start, from before the program
-// connects to its first frames: whatever the program was doing (checking
-// the display, starting freeglut, making its context, drawing), it ends
-// with status 1 and one line of its own, never by a signal.
-TEST(KilledServer, AtAnyMomentOfTheStartEndsWithStatusOneAndOneLine) {
-  const int delays[] = {0,   10,  20,  30,  40,  50,  60,  70,  80,  90,   100,  110,  120,
-                        140, 160, 180, 200, 250, 300, 400, 500, 750, 1000, 1500, 2000};
-  for (int round = 0; round < 2; ++round)
-    for (const int milliseconds : delays) {
-      SCOPED_TRACE("killed " + std::to_string(milliseconds) + " ms after the start");
-      VirtualDisplay display;
-      ASSERT_TRUE(display.running());
-      RunningProgram program(PLENARA_BINARY, display);
-      std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-      display.stop();
-      ASSERT_TRUE(program.waitForExit(30.0)) << "still running";
-      EXPECT_EQ(program.exitSignal(), 0);
-      EXPECT_EQ(program.exitStatus(), 1);
-      const std::string err = program.standardError();
-      EXPECT_EQ(err.rfind("plenara: ", 0), 0u) << err;
-      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    }
 }
 
 }  // namespace
