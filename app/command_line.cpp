@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "app/usage.h"
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // of operations the calls go through.
 #pragma once
 
-#include "platform/library.h"
+#include "platform/libraries/library.h"
 #include "platform/tinygl/tinygl.h"
 
 extern Library* glLibrary;

@@ -1,6 +1,6 @@
 #include "platform/tinygl/do_nothing_library.h"
 
-#include "platform/library.h"
+#include "platform/libraries/library.h"
 #include "platform/tinygl/do_nothing.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // header that describes the module by its table of operations.
 #pragma once
 
-#include "platform/library.h"
+#include "platform/libraries/library.h"
 #include "platform/tinygl/tinygl.h"
 
 // A module of the interface version this header describes, whose

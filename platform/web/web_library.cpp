@@ -1,7 +1,7 @@
 // The web backend's table: GL operations go to the fixed-function core over
 // WebGL 2, window operations to the page (web_window.cpp). It is linked
 // into the program, and its entry point is the one built-in library.
-#include "platform/builtin_libraries.h"
+#include "platform/libraries/builtin_libraries.h"
 #include "platform/tinygl/module_entry.h"
 #include "platform/web/web.h"
 

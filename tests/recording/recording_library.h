@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/library.h"
+#include "platform/libraries/library.h"
 #include "platform/tinygl/enumerants.h"
 #include "platform/policy/scripted_loop.h"
 #include "tests/recording/matrix.h"

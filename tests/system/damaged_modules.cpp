@@ -20,7 +20,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/library.h"
+#include "platform/libraries/library.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // "NAME: opened" or "NAME: refused: REASON".
 #include <cstdio>
 
-#include "platform/library.h"
+#include "platform/libraries/library.h"
 #include "platform/tinygl/tinygl.h"
 
 int main(int argc, char** argv) {

@@ -3,7 +3,7 @@
 // from a folder: another library, one too old, one without operations.
 #include <gtest/gtest.h>
 
-#include "platform/builtin_libraries.h"
+#include "platform/libraries/builtin_libraries.h"
 #include "platform/tinygl/tinygl.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "harness/files.h"
-#include "platform/module_check.h"
+#include "platform/libraries/module_check.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "preview/resize.h"
+#include "tools/resize.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "platform/guarded_load.h"
+#include "platform/libraries/guarded_load.h"
 
 #include <dlfcn.h>
 #include <signal.h>
@@ -10,8 +10,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "platform/library_header.h"
-#include "platform/runtime.h"
+#include "platform/libraries/library_header.h"
+#include "platform/runtime/runtime.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/library.h"
+#include "platform/libraries/library.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/library_header.h"
-#include "platform/guarded_load.h"
-#include "platform/module_check.h"
+#include "platform/libraries/library_header.h"
+#include "platform/libraries/guarded_load.h"
+#include "platform/libraries/module_check.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 // Two runs make the same bytes.
 // Usage: plenara_icons PROGRAM FOLDER [CAPTURE_LIBRARY]; writes
 // FOLDER/plenara-N.png for each size. The committed icons in data/icons/
-// are remade so: build/tools/preview/plenara_icons build/plenara data/icons
+// are remade so: build/tools/plenara_icons build/plenara data/icons
 #include <png.h>
 
 #include <cstdint>
@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "preview/capture_run.h"
-#include "preview/crop.h"
+#include "tools/capture_run.h"
+#include "tools/crop.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "preview/crop.h"
+#include "tools/crop.h"
 
 #include <algorithm>
 

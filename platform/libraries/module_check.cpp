@@ -1,4 +1,4 @@
-#include "platform/module_check.h"
+#include "platform/libraries/module_check.h"
 
 #include <elf.h>
 #include <link.h>

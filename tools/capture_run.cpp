@@ -1,4 +1,4 @@
-#include "preview/capture_run.h"
+#include "tools/capture_run.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -11,7 +11,7 @@
 // user running the program and writable by nobody else (a folder writable
 // by others, such as /tmp, only when it is sticky). The file is opened once,
 // checked through that descriptor, and that same file is loaded, into the
-// program itself (platform/guarded_load.h).
+// program itself (platform/libraries/guarded_load.h).
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/library.h"
+#include "platform/libraries/library.h"
 
 // Why the header cannot serve as library `name` of version `version` or
 // later, or empty when it can.

@@ -1,4 +1,4 @@
-#include "platform/library_header.h"
+#include "platform/libraries/library_header.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 // checks each as it checks a module's header.
 #pragma once
 
-#include "platform/library.h"
+#include "platform/libraries/library.h"
 
 struct BuiltinLibrary {
   const char* name;

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/library.h"
+#include "platform/libraries/library.h"
 
 inline constexpr int loadingTimeLimitSeconds = 15;
 

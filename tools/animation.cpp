@@ -1,4 +1,4 @@
-#include "preview/animation.h"
+#include "tools/animation.h"
 
 #include <webp/encode.h>
 #include <webp/mux.h>

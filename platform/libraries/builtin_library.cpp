@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/builtin_libraries.h"
-#include "platform/library_header.h"
+#include "platform/libraries/builtin_libraries.h"
+#include "platform/libraries/library_header.h"
 
 namespace {
 

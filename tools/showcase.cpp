@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "harness/statistics.h"
-#include "preview/animation.h"
-#include "preview/capture_run.h"
-#include "preview/crop.h"
-#include "preview/resize.h"
+#include "tools/animation.h"
+#include "tools/capture_run.h"
+#include "tools/crop.h"
+#include "tools/resize.h"
 
 namespace fs = std::filesystem;
 
