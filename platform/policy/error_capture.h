@@ -17,6 +17,7 @@ class StandardErrorCapture {
   // The first line kept, without its line end.
   std::string firstLine() const;
   // Standard error back where it was, and everything kept written to it.
+  // A capture that goes without a release drops what it kept.
   void release();
 
  private:

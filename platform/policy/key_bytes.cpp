@@ -17,9 +17,13 @@ bool isControlKey(int character) {
 
 }  // namespace
 
+int keyByteOfCharacter(unsigned int codePoint) {
+  const bool printable = (codePoint >= 0x20 && codePoint < 0x7F) || (codePoint >= 0xA0 && codePoint <= 0xFF);
+  return printable || isControlKey(static_cast<int>(codePoint)) ? static_cast<int>(codePoint) : -1;
+}
+
 int keyByteOfText(const char* utf8) {
   if (utf8 == nullptr) return -1;
   const int character = onlyCodePoint(utf8);
-  const bool printable = (character >= 0x20 && character < 0x7F) || (character >= 0xA0 && character <= 0xFF);
-  return printable || isControlKey(character) ? character : -1;
+  return character < 0 ? -1 : keyByteOfCharacter(static_cast<unsigned int>(character));
 }

@@ -8,3 +8,5 @@
 // The code for `utf8`, the text one key press typed, as a window system's
 // keyboard library or a browser gives it; -1 for none.
 int keyByteOfText(const char* utf8);
+// The same for a character given by its number (a code point).
+int keyByteOfCharacter(unsigned int codePoint);

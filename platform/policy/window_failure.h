@@ -1,7 +1,7 @@
 // Why a backend could not make the window: one of a few kinds, each with a
 // text of its own. tinyglWindowFailureReason gives "KIND: DETAILS", the
 // kind's text, then the details in the backend's words (naming the display,
-// say); what a kind means is in README.md beside this header. Tests and
+// say); what a kind means is in platform/tinygl/README.md. Tests and
 // users can rely on the kind; the details belong to the backend.
 #pragma once
 

@@ -59,8 +59,9 @@ std::string connectToAWindowSystem(WindowState& w) {
       w.system = moduleWindowSystems[i];
       return {};
     }
-    if (!isOfKind(failure, WindowFailure::noDisplay)) return failure;
-    lookedFor += (lookedFor.empty() ? "" : "; ") + failure.substr(nowhere.size());
+    if (!isOfKind(failure, WindowFailure::noDisplay) || moduleWindowSystemCount == 1) return failure;
+    lookedFor += (lookedFor.empty() ? "" : "; ") + std::string(moduleWindowSystems[i]->name) + ": " +
+                 failure.substr(nowhere.size());
   }
   return nowhere + lookedFor;
 }

@@ -3,7 +3,7 @@
 // window operations of tinygl.h over these, the same way for every window
 // system: the order of the callbacks, the rest, the window too large to
 // draw, F11, the pace, the failure lines. A primitive only does what its
-// window system does; README.md beside this header says which rule the
+// window system does; platform/tinygl/README.md says which rule the
 // policy keeps and which the primitive.
 #pragma once
 

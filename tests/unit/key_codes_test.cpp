@@ -21,6 +21,10 @@ TEST(KeyBytes, WhatAKeyTypedIsItsLatin1CodeOrNone) {
     EXPECT_EQ(keyByteOfText(typed), code);
   }
   EXPECT_EQ(keyByteOfText(nullptr), -1);
+  for (const auto& [character, code] : {std::pair{0x31u, 49}, {0x0Du, 13}, {0xFFu, 0xFF}, {0x20ACu, -1}, {0x03u, -1}}) {
+    SCOPED_TRACE(character);
+    EXPECT_EQ(keyByteOfCharacter(character), code);
+  }
 }
 
 struct KeyCase {
