@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "tests/system/program_folder.h"
+#include "tests/elf_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -173,24 +174,6 @@ std::string ofAnotherMachine(std::string bytes) {
   return bytes;
 }
 
-template <typename Value>
-Value at(const std::string& bytes, std::size_t offset) {
-  Value value;
-  std::memcpy(&value, bytes.data() + offset, sizeof value);
-  return value;
-}
-
-// The file's range of its first section of `type`: [first, second).
-std::pair<std::size_t, std::size_t> sectionOfType(const std::string& bytes, std::uint32_t type) {
-  const auto header = at<Elf64_Ehdr>(bytes, 0);
-  for (int i = 0; i < header.e_shnum; ++i) {
-    const auto section = at<Elf64_Shdr>(bytes, header.e_shoff + i * sizeof(Elf64_Shdr));
-    if (section.sh_type == type && section.sh_size > 0)
-      return {section.sh_offset, section.sh_offset + section.sh_size};
-  }
-  return {};
-}
-
 // The first three pages of the code, wherever the build put it.
 std::string withItsCodeZeroed(const std::string& bytes) {
   const auto header = at<Elf64_Ehdr>(bytes, 0);
@@ -204,14 +187,15 @@ std::string withItsCodeZeroed(const std::string& bytes) {
 
 // The dynamic relocations zeroed, as a bad block leaves them.
 std::string withItsRelocationsZeroed(const std::string& bytes) {
-  const auto [first, end] = sectionOfType(bytes, SHT_RELA);
-  return end > first ? zeroedFrom(bytes, first, end) : std::string();
+  const Elf64_Shdr relocations = sectionOfType(bytes, SHT_RELA);
+  if (relocations.sh_size == 0) return {};
+  return zeroedFrom(bytes, relocations.sh_offset, relocations.sh_offset + relocations.sh_size);
 }
 
 // The first dynamic relocation made to write far outside the module, where
 // nothing is mapped: the loader itself faults.
 std::string withARelocationOutside(std::string bytes) {
-  const std::size_t first = sectionOfType(bytes, SHT_RELA).first;
+  const std::size_t first = sectionOfType(bytes, SHT_RELA).sh_offset;
   if (first == 0) return {};
   const Elf64_Addr outside = Elf64_Addr{1} << 46;
   std::memcpy(bytes.data() + first + offsetof(Elf64_Rela, r_offset), &outside, sizeof outside);

@@ -14,6 +14,7 @@
 
 #include "harness/files.h"
 #include "platform/libraries/module_check.h"
+#include "tests/elf_bytes.h"
 
 namespace {
 
@@ -140,18 +141,6 @@ DefinedSymbol definedIn(const std::string& bytes, const char* name) {
   return found;
 }
 
-template <typename Value>
-Value at(const std::string& bytes, std::size_t offset) {
-  Value value;
-  std::memcpy(&value, bytes.data() + offset, sizeof value);
-  return value;
-}
-
-template <typename Value>
-void put(std::string& bytes, std::size_t offset, const Value& value) {
-  std::memcpy(bytes.data() + offset, &value, sizeof value);
-}
-
 // The loader reads no section headers; a file may have none.
 std::string withoutSectionHeaders(std::string bytes) {
   Elf64_Ehdr header = at<Elf64_Ehdr>(bytes, 0);
@@ -160,15 +149,6 @@ std::string withoutSectionHeaders(std::string bytes) {
   header.e_shstrndx = 0;
   put(bytes, 0, header);
   return bytes;
-}
-
-Elf64_Shdr sectionOfType(const std::string& bytes, std::uint32_t type) {
-  const Elf64_Ehdr header = at<Elf64_Ehdr>(bytes, 0);
-  for (int i = 0; i < header.e_shnum; ++i) {
-    const Elf64_Shdr section = at<Elf64_Shdr>(bytes, header.e_shoff + i * sizeof(Elf64_Shdr));
-    if (section.sh_type == type) return section;
-  }
-  return {};
 }
 
 // The dynamic segment moved to an address no loadable segment holds.
