@@ -92,6 +92,8 @@ struct FixedFunctionCore {
   bool normalize = false;
   GLenum shadeModel;
   float clearColour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  int viewport[4] = {};  // as last set, for a GL that has to start again
+  bool viewportSet = false;
   double clearDepth = 1.0;
 
   float currentNormal[3] = {0.0f, 0.0f, 1.0f};

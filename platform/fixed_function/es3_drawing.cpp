@@ -491,6 +491,8 @@ void release(void* handle) {
   else deleteMesh(mesh);
 }
 
+void forget(void* handle) { delete static_cast<Mesh*>(handle); }
+
 // The constants that stand in for arrays a mesh leaves off; they are the
 // context's, not the vertex array's, so each draw sets them.
 void bind(const Mesh& mesh) {
@@ -529,7 +531,7 @@ void viewport(int x, int y, int width, int height) { glViewport(x, y, width, hei
 
 void flush() { glFlush(); }
 
-constexpr CoreDrawing es3 = {&upload, &release, &draw, &drawOnce, &clear, &viewport, &flush};
+constexpr CoreDrawing es3 = {&upload, &release, &forget, &draw, &drawOnce, &clear, &viewport, &flush};
 
 }  // namespace
 
@@ -551,6 +553,13 @@ void stopEs3Drawing() {
   for (Mesh* mesh : es3State->spare) deleteMesh(mesh);
   glDeleteVertexArrays(1, &es3State->streamed.vertexArray);
   glDeleteBuffers(2, es3State->streamed.buffers);
+  delete es3State;
+  es3State = nullptr;
+}
+
+void forgetEs3Drawing() {
+  if (es3State == nullptr) return;
+  for (Mesh* mesh : es3State->spare) delete mesh;
   delete es3State;
   es3State = nullptr;
 }
