@@ -148,7 +148,7 @@ class PageTest(unittest.TestCase):
         self.page.run("""
             window.framesAt = {};
             document.addEventListener('visibilitychange', () => {
-              window.framesAt[document.visibilityState] = Module._plenaraFramesDrawn();
+              window.framesAt[document.visibilityState] = plenara._plenaraFramesDrawn();
             });""")
         first = self.page.driver.current_window_handle
         self.page.driver.switch_to.new_window("tab")
