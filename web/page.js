@@ -95,6 +95,15 @@ function ended(status, errors) {
   }
 }
 
+// The program stopped before its end: it could not be downloaded, or it
+// failed (said once, whichever of its two ways of telling comes first).
+function stopped(what, errors) {
+  if (document.body.dataset.ended !== undefined) return;
+  const text = String(what && what.message ? what.message : what);
+  if (/wasm|fetch|NetworkError/i.test(text)) cannotDownload("plenara.wasm");
+  else ended(1, errors.concat([text]));
+}
+
 function cannotDownload(what) {
   document.body.dataset.ended = "download";
   showMessage("The demo could not be downloaded.", what + " did not arrive; check the connection and reload the page.");
@@ -132,13 +141,10 @@ function start() {
     }],
     onKeyGiven: keyGiven,
     onExit: (status) => ended(status, errors),
-    onAbort: (what) => {
-      const text = String(what);
-      if (/wasm|fetch|NetworkError|Failed to/i.test(text)) cannotDownload("plenara.wasm");
-      else ended(1, errors.concat([text]));
-    },
+    onAbort: (what) => stopped(what, errors),
   };
-  createPlenara(window.plenara).catch(() => {});
+  // A program that cannot be fetched rejects the promise and calls nothing.
+  createPlenara(window.plenara).catch((reason) => stopped(reason, errors));
   canvas.focus();
 }
 

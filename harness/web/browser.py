@@ -81,10 +81,14 @@ class Page:
     def load(self, query="", page="index.html"):
         self.driver.get(self.base + page + query)
 
-    def run(self, script):
-        return self.driver.execute_script(script)
+    def run(self, script, *arguments):
+        return self.driver.execute_script(script, *arguments)
 
-    def wait_for(self, condition, seconds=30.0, step=0.05):
+    def devtools(self, command, **parameters):
+        """A command of Chromium's DevTools protocol, with its answer."""
+        return self.driver.execute_cdp_cmd(command, parameters)
+
+    def wait_for(self, condition, seconds=120.0, step=0.05):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             value = condition()

@@ -31,9 +31,12 @@ ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
 class SiteHandler(http.server.BaseHTTPRequestHandler):
     """GET and HEAD of the files of `self.server.site`."""
     protocol_version = "HTTP/1.1"
-    timeout = IDLE_SECONDS
     server_version = "plenara"
     sys_version = ""
+
+    def setup(self):
+        self.timeout = self.server.idle_seconds  # for each read of a request
+        super().setup()
 
     def log_message(self, *arguments):
         if not self.server.quiet:
@@ -100,10 +103,13 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
 class SiteServer(http.server.ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, site, port=0, quiet=False):
+    def __init__(self, site, port=0, quiet=False, maximum_connections=MAXIMUM_CONNECTIONS,
+                 idle_seconds=IDLE_SECONDS, lifetime_seconds=LIFETIME_SECONDS):
         self.site = os.path.realpath(site)
         self.quiet = quiet
-        self.slots = threading.BoundedSemaphore(MAXIMUM_CONNECTIONS)
+        self.idle_seconds = idle_seconds
+        self.lifetime_seconds = lifetime_seconds
+        self.slots = threading.BoundedSemaphore(maximum_connections)
         super().__init__(("127.0.0.1", port), SiteHandler)
 
     def process_request(self, request, client_address):
@@ -113,7 +119,7 @@ class SiteServer(http.server.ThreadingHTTPServer):
         super().process_request(request, client_address)
 
     def process_request_thread(self, request, client_address):
-        ender = threading.Timer(LIFETIME_SECONDS, lambda: shut(request))
+        ender = threading.Timer(self.lifetime_seconds, lambda: shut(request))
         ender.daemon = True
         ender.start()
         try:
