@@ -202,10 +202,9 @@ toolbar.addEventListener("keydown", (event) => {
 });
 
 // Full screen: the canvas alone on the screen; the control or Escape
-// brings the page back. While in full screen, Escape is the browser's, not
-// the demo's end (nor just after: some browsers leave full screen before
-// the page sees the key).
-let leftFullScreenAt = -Infinity;
+// brings the page back. While in full screen, Escape leaves it and does not
+// end the demo (browsers keep the Escape that leaves full screen to
+// themselves; this is for one that hands it on).
 fullScreenButton.addEventListener("click", () => {
   if (document.fullscreenElement) document.exitFullscreen();
   else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
@@ -213,18 +212,13 @@ fullScreenButton.addEventListener("click", () => {
 document.addEventListener("fullscreenchange", () => {
   const full = document.fullscreenElement === stage;
   fullScreenButton.setAttribute("aria-pressed", String(full));
-  if (!full) leftFullScreenAt = performance.now();
   canvas.focus();
 });
 window.addEventListener("keydown", (event) => {
-  if (event.key !== "Escape") return;
-  if (document.fullscreenElement) {
-    event.stopPropagation();
-    event.preventDefault();
-    document.exitFullscreen();
-  } else if (performance.now() - leftFullScreenAt < 500) {
-    event.stopPropagation();
-  }
+  if (event.key !== "Escape" || !document.fullscreenElement) return;
+  event.stopPropagation();
+  event.preventDefault();
+  document.exitFullscreen();
 }, true);
 if (!document.fullscreenEnabled) fullScreenButton.hidden = true;
 
