@@ -5,8 +5,9 @@ It serves files inside the folder and nothing else: a path that leaves it,
 through `..` or a symbolic link, is not found, and folders are not listed.
 Where the browser takes them and the build made them, it sends the `.br`
 or `.gz` copy of a file, compressed. Connections are bounded: at most
-MAXIMUM_CONNECTIONS at once (more wait to be accepted), each ended after
-IDLE_SECONDS without a request and after LIFETIME_SECONDS in all.
+MAXIMUM_CONNECTIONS at once (more wait to be accepted), each ended when it
+sends or takes nothing for IDLE_SECONDS, or when a request has not come
+whole within HEAD_SECONDS (one sent a byte at a time).
 
     python3 site_server.py FOLDER [--port N]"""
 import http.server
@@ -18,7 +19,7 @@ import urllib.parse
 
 MAXIMUM_CONNECTIONS = 16
 IDLE_SECONDS = 10
-LIFETIME_SECONDS = 120
+HEAD_SECONDS = 30
 
 TYPES = {".html": "text/html; charset=utf-8", ".css": "text/css; charset=utf-8",
          ".js": "text/javascript; charset=utf-8", ".wasm": "application/wasm",
@@ -35,8 +36,22 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
     sys_version = ""
 
     def setup(self):
-        self.timeout = self.server.idle_seconds  # for each read of a request
+        self.timeout = self.server.idle_seconds  # for each read and write
         super().setup()
+
+    def handle_one_request(self):
+        self.reading = threading.Timer(self.server.head_seconds, shut, [self.connection])
+        self.reading.daemon = True
+        self.reading.start()
+        try:
+            super().handle_one_request()
+        finally:
+            self.reading.cancel()
+
+    def parse_request(self):
+        whole = super().parse_request()  # reads the headers
+        self.reading.cancel()
+        return whole
 
     def log_message(self, *arguments):
         if not self.server.quiet:
@@ -104,11 +119,11 @@ class SiteServer(http.server.ThreadingHTTPServer):
     daemon_threads = True
 
     def __init__(self, site, port=0, quiet=False, maximum_connections=MAXIMUM_CONNECTIONS,
-                 idle_seconds=IDLE_SECONDS, lifetime_seconds=LIFETIME_SECONDS):
+                 idle_seconds=IDLE_SECONDS, head_seconds=HEAD_SECONDS):
         self.site = os.path.realpath(site)
         self.quiet = quiet
         self.idle_seconds = idle_seconds
-        self.lifetime_seconds = lifetime_seconds
+        self.head_seconds = head_seconds
         self.slots = threading.BoundedSemaphore(maximum_connections)
         super().__init__(("127.0.0.1", port), SiteHandler)
 
@@ -119,13 +134,9 @@ class SiteServer(http.server.ThreadingHTTPServer):
         super().process_request(request, client_address)
 
     def process_request_thread(self, request, client_address):
-        ender = threading.Timer(self.lifetime_seconds, lambda: shut(request))
-        ender.daemon = True
-        ender.start()
         try:
             super().process_request_thread(request, client_address)
         finally:
-            ender.cancel()
             self.slots.release()
 
     def handle_error(self, request, client_address):

@@ -105,6 +105,26 @@ class SiteServerTest(unittest.TestCase):
         waiting.join(60)
         self.assertEqual(answered, [200])
 
+    def test_a_request_that_trickles_in_is_cut_off(self):
+        port = self.serve(idle_seconds=30, head_seconds=1)
+        connection = socket.create_connection(("127.0.0.1", port), timeout=30)
+        self.addCleanup(connection.close)
+        connection.sendall(b"GET / HTTP/1.1\r\n")
+        # Never idle long enough to be closed for that, never whole.
+        cut = False
+        for _ in range(600):
+            try:
+                connection.sendall(b"X")
+                connection.settimeout(0.1)
+                cut = connection.recv(1) == b""
+            except socket.timeout:
+                pass
+            except OSError:
+                cut = True
+            if cut:
+                break
+        self.assertTrue(cut, "a request that never ends keeps its connection")
+
     def test_a_port_in_use_is_one_line_and_status_1(self):
         taken = socket.socket()
         self.addCleanup(taken.close)
