@@ -116,4 +116,10 @@ struct FixedFunctionCore {
   bool normalToKeep = false;   // set in the list since the last command it kept
   bool colourToKeep = false;
   int nesting = 0;          // glCallList within glCallList
+  // Kept from list to list, so that a list made anew each frame allocates
+  // little: a primitive's triangles and where its vertices went in the
+  // list, and how many vertices the last list had.
+  std::vector<std::uint32_t> primitiveTriangles;
+  std::vector<std::uint32_t> primitiveVertices;
+  std::size_t lastListVertices = 0;
 };
