@@ -1,8 +1,9 @@
 # Run by the build once the program and the page's files are in SITE: the
 # service worker from TEMPLATE, with OFFLINE_FILES (separated by commas) to
-# keep and a version
-# made from their contents; then a .gz copy (GZIP) and, where BROTLI is
-# given, a .br copy of every file a server may send compressed.
+# keep and a version made from their contents; then a .gz copy (GZIP) and,
+# where BROTLI is given, a .br copy of every file a server may send
+# compressed, each as new as the build (a server takes an older copy for
+# another build's).
 string(REPLACE "," ";" OFFLINE_FILES "${OFFLINE_FILES}")
 set(contents "")
 set(listed "")
@@ -24,6 +25,6 @@ file(GLOB_RECURSE compressible RELATIVE ${SITE} ${SITE}/*.html ${SITE}/*.css ${S
 foreach(file IN LISTS compressible)
   execute_process(COMMAND ${GZIP} -9 -n -c ${SITE}/${file} OUTPUT_FILE ${SITE}/${file}.gz COMMAND_ERROR_IS_FATAL ANY)
   if(BROTLI)
-    execute_process(COMMAND ${BROTLI} -q 11 -f -o ${SITE}/${file}.br ${SITE}/${file} COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${BROTLI} -q 11 -f -n -o ${SITE}/${file}.br ${SITE}/${file} COMMAND_ERROR_IS_FATAL ANY)
   endif()
 endforeach()

@@ -9,6 +9,7 @@ Run by ctest (label web) with the page's folder in PLENARA_SITE."""
 import hashlib
 import os
 import re
+import subprocess
 import unittest
 
 from selenium.webdriver.common.action_chains import ActionChains
@@ -374,6 +375,19 @@ class SiteVersionTest(unittest.TestCase):
             with open(os.path.join(SITE, "index.html" if name == "./" else name), "rb") as file:
                 contents += "%s %s\n" % ("index.html" if name == "./" else name, hashlib.sha256(file.read()).hexdigest())
         self.assertEqual(version, hashlib.sha256(contents.encode()).hexdigest()[:16])
+
+
+    def test_the_large_files_have_compressed_copies_of_this_build(self):
+        for name in ("plenara.wasm", "plenara.js", "index.html", "page.js", "page.css", "sw.js"):
+            path = os.path.join(SITE, name)
+            with open(path, "rb") as file:
+                original = file.read()
+            # (copy, how it is read back)
+            for copy, unpack in ((path + ".gz", ["gzip", "-d", "-c"]), (path + ".br", ["brotli", "-d", "-c"])):
+                with self.subTest(copy=os.path.basename(copy)):
+                    self.assertGreaterEqual(os.path.getmtime(copy), os.path.getmtime(path), "older than its file")
+                    self.assertEqual(subprocess.run(unpack + [copy], capture_output=True, check=True).stdout, original)
+                    self.assertLess(os.path.getsize(copy), len(original))
 
 
 if __name__ == "__main__":
