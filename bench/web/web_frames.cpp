@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -33,7 +34,7 @@
 namespace {
 
 constexpr int framesPerRound = 50;
-constexpr int rounds = 21;
+constexpr int rounds = 31;
 constexpr float startClock = 3.0f;
 
 enum Variant { program, baseline, compiledOnce, variantCount };
@@ -100,9 +101,17 @@ bool startSolid(int solid) {
   return run.frames != nullptr;
 }
 
+// The round at a quarter and at three quarters of the sorted ones: the
+// spread of the middle half.
+double quartile(std::vector<double> values, int which) {
+  std::sort(values.begin(), values.end());
+  return values[(values.size() - 1) * static_cast<std::size_t>(which) / 4];
+}
+
 void report() {
-  std::printf("| solid %d | %.0f | %.0f | %.3f | %.0f | %.3f |\n", run.solid, median(run.framesPerSecond[program]),
-              median(run.framesPerSecond[baseline]), median(run.ratios), median(run.framesPerSecond[compiledOnce]),
+  std::printf("| solid %d | %.0f | %.0f | %.3f (%.3f to %.3f) | %.0f | %.3f |\n", run.solid,
+              median(run.framesPerSecond[program]), median(run.framesPerSecond[baseline]), median(run.ratios),
+              quartile(run.ratios, 1), quartile(run.ratios, 3), median(run.framesPerSecond[compiledOnce]),
               median(run.onceRatios));
 }
 
@@ -177,7 +186,7 @@ int main(int argc, char** argv) {
   }
   std::printf("median of %d rounds of %d frames each, the ways taking turns, each round in one animation frame and finished\n\n", rounds,
               framesPerRound);
-  std::printf("| solid | the program's frames/s | baseline frames/s | program / baseline | "
+  std::printf("| solid | the program's frames/s | baseline frames/s | program / baseline (middle half of the rounds) | "
               "lists compiled once, frames/s | lists compiled once / baseline |\n");
   std::printf("|---|---|---|---|---|---|\n");
   if (!startSolid(1)) return std::printf("the baseline does not start\ndone\n"), 1;

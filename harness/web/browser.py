@@ -1,11 +1,9 @@
 """A page in a real browser, for the tests and the benchmarks: Debian's
 Chromium, headless, with WebGL 2 through SwiftShader, driven by
 chromedriver through selenium; the page's folder served on 127.0.0.1 at a
-free port. Everything the
+free port, as scripts/web serves it (site_server.py). Everything the
 browser writes goes into a folder of its own, removed at the end."""
 import base64
-import functools
-import http.server
 import os
 import shutil
 import tempfile
@@ -16,14 +14,10 @@ from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
 import png_pixels
+import site_server
 
 CHROMIUM = shutil.which("chromium") or "/usr/bin/chromium"
 CHROMEDRIVER = shutil.which("chromedriver") or "/usr/bin/chromedriver"
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *arguments):
-        pass
 
 
 class Page:
@@ -34,8 +28,7 @@ class Page:
 
     def __init__(self, site, width=1100, height=700, fast_callbacks=False, browser_arguments=()):
         self.folder = tempfile.mkdtemp(prefix="plenara-browser-")
-        handler = functools.partial(QuietHandler, directory=site)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.server = site_server.SiteServer(site, quiet=True)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.base = "http://127.0.0.1:%d/" % self.server.server_address[1]
         options = webdriver.ChromeOptions()
@@ -88,10 +81,14 @@ class Page:
     def load(self, query="", page="index.html"):
         self.driver.get(self.base + page + query)
 
-    def run(self, script):
-        return self.driver.execute_script(script)
+    def run(self, script, *arguments):
+        return self.driver.execute_script(script, *arguments)
 
-    def wait_for(self, condition, seconds=30.0, step=0.05):
+    def devtools(self, command, **parameters):
+        """A command of Chromium's DevTools protocol, with its answer."""
+        return self.driver.execute_cdp_cmd(command, parameters)
+
+    def wait_for(self, condition, seconds=120.0, step=0.05):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             value = condition()
@@ -101,10 +98,10 @@ class Page:
         return condition()
 
     def frames_drawn(self):
-        # -1 until the program runs: before, Module's functions are there but
-        # the WebAssembly behind them is not.
-        return self.run("return typeof Module === 'object' && Module.calledRun ? "
-                        "Module._plenaraFramesDrawn() : -1")
+        # -1 until the program runs: before, its functions are there but the
+        # WebAssembly behind them is not.
+        return self.run("return typeof plenara === 'object' && plenara.calledRun ? "
+                        "plenara._plenaraFramesDrawn() : -1")
 
     def ended(self):
         """The program's exit status, or None while it runs."""
@@ -124,6 +121,6 @@ class Page:
 
     def kept_frames(self):
         """The frames a scripted run kept, by number."""
-        kept = self.run("return Module.keptFrames || {};")
+        kept = self.run("return plenara.keptFrames || {};")
         return {int(frame): png_pixels.from_rgb(value["width"], value["height"], base64.b64decode(value["rgb"]))
                 for frame, value in kept.items()}

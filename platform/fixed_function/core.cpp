@@ -62,6 +62,18 @@ void releaseCore(FixedFunctionCore& core) {
   core.lists.clear();
 }
 
+void rebuildCore(FixedFunctionCore& core, const CoreDrawing& drawing) {
+  for (auto& [name, list] : core.lists) {
+    if (list.mesh != nullptr) core.drawing->forget(list.mesh);
+    list.mesh = nullptr;
+  }
+  core.drawing = &drawing;
+  for (auto& [name, list] : core.lists)
+    if (!list.indices.empty())
+      list.mesh = drawing.upload(list.vertices.data(), list.vertices.size(), list.indices.data(), list.indices.size());
+  if (core.viewportSet) drawing.viewport(core.viewport[0], core.viewport[1], core.viewport[2], core.viewport[3]);
+}
+
 GLenum coreError(FixedFunctionCore& core) {
   const GLenum error = core.error;
   core.error = GL_NO_ERROR;

@@ -52,6 +52,8 @@ struct CoreDrawing {
   void* (*upload)(const CoreVertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
                   std::size_t indexCount);
   void (*release)(void* mesh);
+  // Frees a mesh whose GL objects went with a lost context, with no GL call.
+  void (*forget)(void* mesh);
   // Draws indices first to first + count of an uploaded mesh as triangles.
   void (*draw)(void* mesh, std::uint32_t firstIndex, std::uint32_t indexCount, const DrawState& state);
   // Draws triangles that are not kept, as glBegin and glEnd outside a list

@@ -21,6 +21,11 @@ void coreViewport(FixedFunctionCore& core, GLint x, GLint y, GLsizei width, GLsi
   viewport.numbers[3] = height;
   if (keptInList(core, viewport)) return;
   if (width < 0 || height < 0) return refuse(core, GL_INVALID_VALUE);
+  core.viewport[0] = x;
+  core.viewport[1] = y;
+  core.viewport[2] = width;
+  core.viewport[3] = height;
+  core.viewportSet = true;
   core.drawing->viewport(x, y, width, height);
 }
 

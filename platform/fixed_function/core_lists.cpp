@@ -96,7 +96,12 @@ void glNewList(FixedFunctionCore& core, GLuint list, GLenum mode) {
   if (mode != GL_COMPILE) return refuse(core, GL_INVALID_ENUM);
   core.compiling = list;
   core.compiled = {};
-  core.vertexSlots.clear();
+  // Room for as many vertices as the last list had: a program that makes
+  // its list anew each frame makes it much the same.
+  core.compiled.vertices.reserve(core.lastListVertices);
+  std::size_t slots = 64;
+  while (slots < 2 * (core.lastListVertices + 1)) slots *= 2;
+  core.vertexSlots.assign(slots, noVertex);
   core.listSetNormal = core.listSetColour = false;
   core.normalToKeep = core.colourToKeep = false;
 }
@@ -109,6 +114,7 @@ void glEndList(FixedFunctionCore& core) {
   if (list.mesh != nullptr) core.drawing->release(list.mesh);
   list = std::move(core.compiled);
   core.compiled = {};
+  core.lastListVertices = list.vertices.size();
   list.mesh = list.indices.empty() ? nullptr
                                    : core.drawing->upload(list.vertices.data(), list.vertices.size(),
                                                           list.indices.data(), list.indices.size());

@@ -92,9 +92,11 @@ void keepPrimitive(FixedFunctionCore& core) {
   DisplayList& list = core.compiled;
   const auto count = static_cast<std::uint32_t>(core.primitive.vertices.size());
   const auto firstIndex = static_cast<std::uint32_t>(list.indices.size());
-  std::vector<std::uint32_t> triangles;
+  std::vector<std::uint32_t>& triangles = core.primitiveTriangles;
+  triangles.clear();
   triangulate(core.primitive.mode, 0, count, triangles);
-  std::vector<std::uint32_t> kept(count);
+  std::vector<std::uint32_t>& kept = core.primitiveVertices;
+  kept.resize(count);
   for (std::uint32_t i = 0; i < count; ++i) kept[i] = keptVertex(core, core.primitive.vertices[i]);
   for (std::uint32_t index : triangles) list.indices.push_back(kept[index]);
   const auto indexCount = static_cast<std::uint32_t>(list.indices.size()) - firstIndex;

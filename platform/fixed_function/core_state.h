@@ -92,6 +92,8 @@ struct FixedFunctionCore {
   bool normalize = false;
   GLenum shadeModel;
   float clearColour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  int viewport[4] = {};  // as last set, for a GL that has to start again
+  bool viewportSet = false;
   double clearDepth = 1.0;
 
   float currentNormal[3] = {0.0f, 0.0f, 1.0f};
@@ -114,4 +116,10 @@ struct FixedFunctionCore {
   bool normalToKeep = false;   // set in the list since the last command it kept
   bool colourToKeep = false;
   int nesting = 0;          // glCallList within glCallList
+  // Kept from list to list, so that a list made anew each frame allocates
+  // little: a primitive's triangles and where its vertices went in the
+  // list, and how many vertices the last list had.
+  std::vector<std::uint32_t> primitiveTriangles;
+  std::vector<std::uint32_t> primitiveVertices;
+  std::size_t lastListVertices = 0;
 };

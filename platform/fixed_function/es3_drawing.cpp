@@ -199,6 +199,12 @@ ProgramKey::Source coloursOf(const Mesh& mesh) {
   return mesh.constantFlags[1] != 0.0f ? ProgramKey::current : ProgramKey::mesh;
 }
 
+// A position and a normal: what most lists' vertices need alone.
+struct PlainVertex {
+  float position[3];
+  float normal[3];
+};
+
 // One context per process: its programs, and the mesh that immediate
 // primitives stream through. Made by startEs3Drawing and freed by
 // stopEs3Drawing, which a backend calls from the program's exit hooks: by
@@ -218,6 +224,7 @@ struct Es3State {
   // Meshes of lists that are gone, to be filled again: the program makes
   // and deletes a list every frame.
   std::vector<Mesh*> spare;
+  std::vector<PlainVertex> plainVertices;  // room for a mesh's plain vertices on their way
 };
 Es3State* es3State = nullptr;
 
@@ -302,12 +309,6 @@ void makeMesh(Mesh& mesh) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.buffers[1]);
 }
 
-// A position and a normal: what most lists' vertices need alone.
-struct PlainVertex {
-  float position[3];
-  float normal[3];
-};
-
 // The buffer bound at `target` holds `bytes` of `data`: written over where
 // it is already that size, new storage where not.
 void store(GLenum target, std::size_t bytes, const void* data, GLenum usage, std::size_t& storedBytes) {
@@ -350,7 +351,8 @@ void fillVertices(Mesh& mesh, const CoreVertex* vertices, std::size_t vertexCoun
     if (!layoutStays) pointAtWholeVertices();
     return;
   }
-  std::vector<PlainVertex> plainVertices(vertexCount);
+  std::vector<PlainVertex>& plainVertices = es3State->plainVertices;
+  plainVertices.resize(vertexCount);
   for (std::size_t i = 0; i < vertexCount; ++i) {
     std::memcpy(plainVertices[i].position, vertices[i].position, sizeof plainVertices[i].position);
     std::memcpy(plainVertices[i].normal, vertices[i].normal, sizeof plainVertices[i].normal);
@@ -491,6 +493,8 @@ void release(void* handle) {
   else deleteMesh(mesh);
 }
 
+void forget(void* handle) { delete static_cast<Mesh*>(handle); }
+
 // The constants that stand in for arrays a mesh leaves off; they are the
 // context's, not the vertex array's, so each draw sets them.
 void bind(const Mesh& mesh) {
@@ -529,7 +533,7 @@ void viewport(int x, int y, int width, int height) { glViewport(x, y, width, hei
 
 void flush() { glFlush(); }
 
-constexpr CoreDrawing es3 = {&upload, &release, &draw, &drawOnce, &clear, &viewport, &flush};
+constexpr CoreDrawing es3 = {&upload, &release, &forget, &draw, &drawOnce, &clear, &viewport, &flush};
 
 }  // namespace
 
@@ -551,6 +555,13 @@ void stopEs3Drawing() {
   for (Mesh* mesh : es3State->spare) deleteMesh(mesh);
   glDeleteVertexArrays(1, &es3State->streamed.vertexArray);
   glDeleteBuffers(2, es3State->streamed.buffers);
+  delete es3State;
+  es3State = nullptr;
+}
+
+void forgetEs3Drawing() {
+  if (es3State == nullptr) return;
+  for (Mesh* mesh : es3State->spare) delete mesh;
   delete es3State;
   es3State = nullptr;
 }

@@ -20,6 +20,10 @@
 void initialiseCore(FixedFunctionCore& core, const CoreDrawing& drawing);
 // Releases what the GL beneath holds for the core's display lists.
 void releaseCore(FixedFunctionCore& core);
+// After the GL beneath lost its context and `drawing` was started on the
+// new one: hands every display list to it again from the vertices the core
+// keeps, and sets the viewport again. Nothing else of the core changes.
+void rebuildCore(FixedFunctionCore& core, const CoreDrawing& drawing);
 
 // The first error since the last call, as glGetError gives it; 0 for none.
 GLenum coreError(FixedFunctionCore& core);

@@ -7,7 +7,7 @@
 std::string stackLimitProblem() {
   struct rlimit limit;
   if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return {};
-  const unsigned long kiB = limit.rlim_cur / 1024;
+  const rlim_t kiB = limit.rlim_cur / 1024;
   if (kiB >= glStackNeedKiB) return {};
   return windowFailureText(WindowFailure::outOfResources, "the stack limit (ulimit -s) is " + std::to_string(kiB) +
                                                               " KiB, below the " + std::to_string(glStackNeedKiB) +

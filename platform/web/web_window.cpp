@@ -6,9 +6,12 @@
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "platform/fixed_function/es3_drawing.h"
 #include "platform/policy/nearest_int.h"
@@ -42,24 +45,89 @@ EM_JS(void, keepFrame, (int frame, int width, int height, const unsigned char* r
 
 std::int64_t nanoseconds(double milliseconds) { return static_cast<std::int64_t>(milliseconds * 1e6); }
 
-// The canvas's backing store: its size on the page in device pixels.
+// Tells the page of a key the program was given.
+EM_JS(void, tellThePageOfKey, (int code), {
+  if (Module.onKeyGiven) Module.onKeyGiven(code);
+});
+
+// The canvas's size on the page changes with the layout, and its size in
+// device pixels also with the device pixel ratio alone (a zoom, another
+// screen), which fires no resize: both are watched until the program ends.
+EM_JS(void, watchCanvasSize, (), {
+  const follow = () => { if (Module.watchingCanvasSize) Module._plenaraFollowCanvasSize(); };
+  Module.watchingCanvasSize = new ResizeObserver(follow);
+  Module.watchingCanvasSize.observe(Module.canvas);
+  const watchRatio = () => {
+    if (!Module.watchingCanvasSize) return;
+    matchMedia("(resolution: " + devicePixelRatio + "dppx)").addEventListener("change", () => {
+      follow();
+      watchRatio();
+    }, {once : true});
+  };
+  watchRatio();
+});
+
+EM_JS(void, stopWatchingCanvasSize, (), {
+  if (Module.watchingCanvasSize) Module.watchingCanvasSize.disconnect();
+  Module.watchingCanvasSize = null;
+});
+
+// The drawing buffer: the canvas's size on the page in device pixels, or
+// where that is more than the browser gives, the largest it gives in the
+// same proportions. The reshape callback hears the buffer's real size.
 void followCanvasSize(GlContext context) {
+  if (context->contextLost) return;
   double cssWidth = 0;
   double cssHeight = 0;
   emscripten_get_element_css_size(canvas, &cssWidth, &cssHeight);
   const double ratio = emscripten_get_device_pixel_ratio();
-  const int width = static_cast<int>(std::lround(cssWidth * ratio));
-  const int height = static_cast<int>(std::lround(cssHeight * ratio));
+  const int wantedWidth = static_cast<int>(std::lround(cssWidth * ratio));
+  const int wantedHeight = static_cast<int>(std::lround(cssHeight * ratio));
+  if (wantedWidth <= 0 || wantedHeight <= 0) return;  // not laid out (hidden)
+  if (wantedWidth == context->wantedWidth && wantedHeight == context->wantedHeight) return;
+  context->wantedWidth = wantedWidth;
+  context->wantedHeight = wantedHeight;
+  emscripten_set_canvas_element_size(canvas, wantedWidth, wantedHeight);
+  int width = 0;
+  int height = 0;
+  emscripten_webgl_get_drawing_buffer_size(context->webgl, &width, &height);
+  if (width < wantedWidth || height < wantedHeight) {
+    const double scale = std::min(static_cast<double>(width) / wantedWidth, static_cast<double>(height) / wantedHeight);
+    emscripten_set_canvas_element_size(canvas, std::max(1, static_cast<int>(wantedWidth * scale)),
+                                       std::max(1, static_cast<int>(wantedHeight * scale)));
+    emscripten_webgl_get_drawing_buffer_size(context->webgl, &width, &height);
+  }
   if (width == context->width && height == context->height) return;
   context->width = width;
   context->height = height;
-  emscripten_set_canvas_element_size(canvas, width, height);
   if (context->callbacks.reshape != nullptr) context->callbacks.reshape(width, height);
 }
 
-EM_BOOL onResize(int, const EmscriptenUiEvent*, void* context) {
-  followCanvasSize(static_cast<GlContext>(context));
-  return EM_FALSE;
+// The browser took WebGL away: the page's default would be to give it up
+// for good, which the callback's true prevents, so that it can come back.
+EM_BOOL onContextLost(int, const void*, void* userData) {
+  static_cast<GlContext>(userData)->contextLost = true;
+  return EM_TRUE;
+}
+
+// WebGL is back, with none of the programs and buffers it had: the core is
+// built again on it, with the program's lists and viewport, and the frames
+// go on from where they stood.
+EM_BOOL onContextRestored(int, const void*, void* userData) {
+  const auto context = static_cast<GlContext>(userData);
+  emscripten_webgl_make_context_current(context->webgl);
+  forgetEs3Drawing();
+  std::string failure;
+  const CoreDrawing* drawing = startEs3Drawing(failure);
+  if (drawing == nullptr) {
+    std::fprintf(stderr, "plenara: WebGL came back, but the demo cannot draw on it: %s\n", failure.c_str());
+    std::exit(EXIT_FAILURE);
+  }
+  rebuildCore(context->core, *drawing);
+  context->contextLost = false;
+  context->wantedWidth = context->wantedHeight = 0;
+  followCanvasSize(context);
+  return EM_TRUE;
 }
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* userData) {
@@ -67,14 +135,16 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* userData) {
   const int code = characterCode(event->key, event->ctrlKey, event->altKey, event->metaKey);
   if (code < 0 || context->callbacks.keyboard == nullptr) return EM_FALSE;  // the browser's
   context->callbacks.keyboard(static_cast<unsigned char>(code), 0, 0);
+  tellThePageOfKey(code);
   return EM_TRUE;
 }
 
 // One animation frame of the browser: a frame of the program when the pace
-// says it is due and the program asked for one.
+// says it is due and the program asked for one, and WebGL is there.
 EM_BOOL onAnimationFrame(double time, void* userData) {
   const auto context = static_cast<GlContext>(userData);
   if (!context->running) return EM_FALSE;
+  if (context->contextLost) return EM_TRUE;
   if (!frameIsDue(context->pace, nanoseconds(time))) return EM_TRUE;
   ScriptedCallbacks& callbacks = context->callbacks;
   if (callbacks.idle != nullptr) callbacks.idle();
@@ -115,6 +185,7 @@ GlContext createWebContext(Library*) { return new (std::nothrow) GlContextState;
 void destroyWebContext(GlContext context) {
   context->running = false;
   emscripten_html5_remove_all_event_listeners();
+  stopWatchingCanvasSize();
   if (context->core.drawing != nullptr) {
     releaseCore(context->core);
     stopEs3Drawing();
@@ -198,9 +269,11 @@ void adapted_glutMainLoop(GlContext context) {
   if (context->window == 0) return;
   // A scripted run draws all its frames at once, then returns.
   if (context->scripted) return runScriptedLoop(context->script, context->callbacks, context->turn);
-  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, context, EM_FALSE, onResize);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, context, EM_FALSE, onKeyDown);
+  emscripten_set_webglcontextlost_callback(canvas, context, EM_FALSE, onContextLost);
+  emscripten_set_webglcontextrestored_callback(canvas, context, EM_FALSE, onContextRestored);
   followCanvasSize(context);
+  watchCanvasSize();
   context->running = true;
   emscripten_request_animation_frame_loop(onAnimationFrame, context);
   // Leaves main to the browser's event loop; the animation frames keep the
@@ -221,6 +294,11 @@ void adapted_glutSwapBuffers(GlContext context) {
 extern "C" EMSCRIPTEN_KEEPALIVE void plenaraPressKey(int code) {
   if (pageContext == nullptr || pageContext->callbacks.keyboard == nullptr || code < 0 || code > 255) return;
   pageContext->callbacks.keyboard(static_cast<unsigned char>(code), 0, 0);
+  tellThePageOfKey(code);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void plenaraFollowCanvasSize() {
+  if (pageContext != nullptr && pageContext->running) followCanvasSize(pageContext);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE long plenaraFramesDrawn() {

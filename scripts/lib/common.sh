@@ -23,7 +23,7 @@ PACKAGE_PACKAGES=(debhelper dpkg-dev lintian appstream)
 # The benchmarks:
 BENCH_PACKAGES=(libbenchmark-dev linux-perf)
 # The web page, and its tests in a headless browser:
-WEB_PACKAGES=(emscripten)
+WEB_PACKAGES=(emscripten brotli)
 WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium)
 
 say() { printf 'plenara: %s\n' "$*"; }

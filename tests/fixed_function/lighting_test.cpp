@@ -32,6 +32,7 @@ constexpr GLenum modelAmbient = 0x0B53;
 constexpr GLenum twoSideModel = 0x0B52;
 constexpr GLenum flatShading = 0x1D00;
 constexpr GLenum triangles = 0x0004;
+constexpr GLenum compile = 0x1300;
 
 using Vector = std::array<double, 3>;
 using Colour = std::array<float, 4>;
@@ -114,14 +115,12 @@ class LightingTest : public testing::TestWithParam<LightingCase> {
                                  EGL_RED_SIZE,     8,               EGL_GREEN_SIZE,      8,
                                  EGL_BLUE_SIZE,    8,               EGL_ALPHA_SIZE,      8,
                                  EGL_NONE};
-    EGLConfig config;
     EGLint count = 0;
     ASSERT_TRUE(eglChooseConfig(display, attributes, &config, 1, &count) && count == 1);
     ASSERT_TRUE(eglBindAPI(EGL_OPENGL_ES_API));
     const EGLint surfaceSize[] = {EGL_WIDTH, size, EGL_HEIGHT, size, EGL_NONE};
-    const EGLint version[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
     surface = eglCreatePbufferSurface(display, config, surfaceSize);
-    context = eglCreateContext(display, config, EGL_NO_CONTEXT, version);
+    context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextVersion);
     ASSERT_TRUE(eglMakeCurrent(display, surface, surface, context));
     std::string failure;
     const CoreDrawing* drawing = startEs3Drawing(failure);
@@ -179,7 +178,18 @@ class LightingTest : public testing::TestWithParam<LightingCase> {
     return {pixel[0], pixel[1], pixel[2], pixel[3]};
   }
 
+  // The middle pixel after the list is called.
+  std::array<int, 4> called(GLuint list) {
+    core::glClear(core, 0x4000);
+    core::glCallList(core, list);
+    unsigned char pixel[4] = {};
+    glReadPixels(size / 2, size / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    return {pixel[0], pixel[1], pixel[2], pixel[3]};
+  }
+
+  static constexpr EGLint contextVersion[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
   EGLDisplay display = EGL_NO_DISPLAY;
+  EGLConfig config = nullptr;
   EGLSurface surface = EGL_NO_SURFACE;
   EGLContext context = EGL_NO_CONTEXT;
   FixedFunctionCore core;
@@ -224,5 +234,35 @@ const LightingCase cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LightingTest, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<LightingCase>& test) { return std::string(test.param.name); });
+
+// A context lost (as a browser may take WebGL away) and a new one made: the
+// core, built again on it, draws its list as before.
+TEST_F(LightingTest, AListDrawsAsBeforeOnANewContextOnceTheCoreIsBuiltAgain) {
+  const LightingCase& c = cases[0];
+  drawn(c);  // the lights and the material
+  const GLuint list = core::glGenLists(core, 1);
+  core::glNewList(core, list, compile);
+  core::glBegin(core, triangles);
+  for (int v = 0; v < 3; ++v) {
+    core::glNormal3f(core, c.normal[0], c.normal[1], c.normal[2]);
+    core::glVertex3f(core, corner(c, v)[0], corner(c, v)[1], 0.0f);
+  }
+  core::glEnd(core);
+  core::glEndList(core);
+  const std::array<int, 4> before = called(list);
+  ASSERT_GT(before[0], 0) << "nothing lit to compare";
+
+  ASSERT_TRUE(eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT));
+  eglDestroyContext(display, context);
+  context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextVersion);
+  ASSERT_TRUE(eglMakeCurrent(display, surface, surface, context));
+  forgetEs3Drawing();
+  std::string failure;
+  const CoreDrawing* drawing = startEs3Drawing(failure);
+  ASSERT_NE(drawing, nullptr) << failure;
+  rebuildCore(core, *drawing);
+  EXPECT_EQ(called(list), before);
+  EXPECT_EQ(coreError(core), 0u);
+}
 
 }  // namespace

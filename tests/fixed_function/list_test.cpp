@@ -181,4 +181,48 @@ TEST_F(CoreTest, AnEmptyListAndAListCalledWithinAListDrawAsGlDoes) {
   EXPECT_EQ(drawingRecord().draws[0].state.modelview.at(0, 3), 3.0f);
 }
 
+// A GL that lost its context: the core hands every list to the drawing
+// again from what it kept, and sets the viewport again; the lists then draw
+// as before, and nothing else of its state moves.
+TEST_F(CoreTest, AfterTheContextIsLostEveryListIsUploadedAgainAndDrawsAsBefore) {
+  coreViewport(core, 0, 0, 640, 480);
+  const GLuint first = core::glGenLists(core, 3);
+  core::glNewList(core, first, GL_COMPILE);
+  strip(core, GL_TRIANGLE_STRIP, {{1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 2, 0}});
+  core::glEndList(core);
+  core::glNewList(core, first + 1, GL_COMPILE);  // no vertices: no mesh
+  core::glTranslatef(core, 1, 0, 0);
+  core::glEndList(core);
+  core::glNewList(core, first + 2, GL_COMPILE);
+  strip(core, GL_TRIANGLES, {{5, 0, 0}, {6, 0, 0}, {5, 1, 0}});
+  core::glEndList(core);
+  core::glRotatef(core, 30, 0, 0, 1);
+  core::glCallList(core, first);
+  const RecordedDraw before = drawingRecord().draws.back();
+  ASSERT_EQ(drawingRecord().meshes.size(), 2u);
+  const std::vector<RecordedMesh*> lost = drawingRecord().meshes;
+  coreViewport(core, 10, 20, 300, 200);
+  drawingRecord().viewport[2] = 0;
+
+  rebuildCore(core, recordedDrawing());
+  for (const RecordedMesh* mesh : lost) {
+    EXPECT_TRUE(mesh->forgotten);
+    EXPECT_FALSE(mesh->released) << "the lost context's objects are not deleted through it";
+  }
+  ASSERT_EQ(drawingRecord().meshes.size(), 4u) << "the two lists with vertices, uploaded again";
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(positions(drawingRecord().meshes[2 + i]->vertices), positions(lost[i]->vertices));
+    EXPECT_EQ(drawingRecord().meshes[2 + i]->indices, lost[i]->indices);
+  }
+  const int viewport[4] = {10, 20, 300, 200};
+  EXPECT_EQ(std::memcmp(drawingRecord().viewport, viewport, sizeof viewport), 0) << "the last viewport, set again";
+
+  core::glCallList(core, first);
+  const RecordedDraw& after = drawingRecord().draws.back();
+  EXPECT_EQ(after.mesh, drawingRecord().meshes[2]);
+  EXPECT_EQ(positions(after.vertices), positions(before.vertices));
+  EXPECT_EQ(std::memcmp(after.state.modelview.m, before.state.modelview.m, sizeof before.state.modelview.m), 0);
+  EXPECT_EQ(coreError(core), GL_NO_ERROR);
+}
+
 }  // namespace

@@ -13,12 +13,13 @@ std::vector<CoreVertex> triangles(const CoreVertex* vertices, const std::uint32_
 
 void* upload(const CoreVertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
              std::size_t indexCount) {
-  auto* mesh = new RecordedMesh{{vertices, vertices + vertexCount}, {indices, indices + indexCount}, false};
+  auto* mesh = new RecordedMesh{{vertices, vertices + vertexCount}, {indices, indices + indexCount}};
   record.meshes.push_back(mesh);
   return mesh;
 }
 
 void release(void* mesh) { static_cast<RecordedMesh*>(mesh)->released = true; }
+void forget(void* mesh) { static_cast<RecordedMesh*>(mesh)->forgotten = true; }
 
 void draw(void* handle, std::uint32_t firstIndex, std::uint32_t indexCount, const DrawState& state) {
   const auto* mesh = static_cast<const RecordedMesh*>(handle);
@@ -40,7 +41,7 @@ void viewport(int x, int y, int width, int height) {
 }
 void flush() { ++record.flushes; }
 
-constexpr CoreDrawing drawing = {&upload, &release, &draw, &drawOnce, &clear, &viewport, &flush};
+constexpr CoreDrawing drawing = {&upload, &release, &forget, &draw, &drawOnce, &clear, &viewport, &flush};
 
 }  // namespace
 

@@ -11,6 +11,7 @@ struct RecordedMesh {
   std::vector<CoreVertex> vertices;
   std::vector<std::uint32_t> indices;
   bool released = false;
+  bool forgotten = false;  // with the context it was made in
 };
 
 struct RecordedDraw {

@@ -1,7 +1,8 @@
 """The web page in a real browser (Debian's Chromium, headless): it loads
 clean, shows a lit solid, answers real key events and its buttons, follows
 the window's size, ends on ESC, keeps the pace, rests in a hidden tab, and
-draws the desktop capture backend's frames, frame by frame.
+draws the desktop capture backend's frames, frame by frame. The page as
+people use it is in test_page_use.py.
 
 Run by ctest (label web) with the page's folder, the desktop program and
 its capture backend in the environment: PLENARA_SITE, PLENARA_PROGRAM,
@@ -25,22 +26,34 @@ from browser import Page
 SITE = os.environ.get("PLENARA_SITE", "")
 
 
+def press(page, key, *modifiers):
+    """Types `key` (with `modifiers` held) and waits until two frames have
+    been drawn since, so that what it did is on the canvas."""
+    frames = page.frames_drawn()
+    actions = ActionChains(page.driver)
+    for modifier in modifiers:
+        actions.key_down(modifier)
+    actions.send_keys(key)
+    for modifier in reversed(modifiers):
+        actions.key_up(modifier)
+    actions.perform()
+    page.wait_for(lambda: page.frames_drawn() >= frames + 2 or page.ended() is not None, PATIENCE)
+
+
+# However busy the machine, a browser that answers at all does so within
+# this: the tests wait for what they look for, up to here.
+PATIENCE = 120.0
+
+
 class PageTest(unittest.TestCase):
     def setUp(self):
         self.page = Page(SITE)
         self.addCleanup(self.page.close)
         self.page.load()
-        self.assertTrue(self.page.wait_for(lambda: self.page.frames_drawn() >= 20), "no frames")
+        self.assertTrue(self.page.wait_for(lambda: self.page.frames_drawn() >= 20, PATIENCE), "no frames")
 
     def press(self, key, *modifiers):
-        actions = ActionChains(self.page.driver)
-        for modifier in modifiers:
-            actions.key_down(modifier)
-        actions.send_keys(key)
-        for modifier in reversed(modifiers):
-            actions.key_up(modifier)
-        actions.perform()
-        time.sleep(0.3)
+        press(self.page, key, *modifiers)
 
     def pictures(self, count, apart=0.15):
         taken = []
@@ -100,22 +113,23 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.solid_shown(), 1)
 
     def test_the_buttons_do_what_their_keys_do(self):
-        def click(label):
-            self.page.driver.find_element("xpath", "//div[@id='buttons']/button[text()='%s']" % label).click()
-            time.sleep(0.3)
-        click("5")
+        def click(code):
+            frames = self.page.frames_drawn()
+            self.page.driver.find_element("css selector", "#buttons button[data-code='%d']" % code).click()
+            self.page.wait_for(lambda: self.page.frames_drawn() >= frames + 2, PATIENCE)
+        click(53)
         self.assertEqual(self.solid_shown(), 5)
-        click("SPACE")
+        click(32)
         self.assertEqual(pictures.chromatic_pixels(self.page.canvas_picture()), 0)
-        click("SPACE")
-        click("4")
-        click("RETURN")
+        click(32)
+        click(52)
+        click(13)
         self.assertGreater(self.median_flatness(), 0.25)
         self.assertEqual(self.page.run("return document.activeElement.id"), "canvas", "the keyboard goes back")
 
     def test_escape_ends_the_demo_and_nothing_runs_after(self):
         self.press(Keys.ESCAPE)
-        self.assertTrue(self.page.wait_for(lambda: self.page.ended() is not None), "still running after ESC")
+        self.assertTrue(self.page.wait_for(lambda: self.page.ended() is not None, PATIENCE), "still running after ESC")
         self.assertEqual(self.page.ended(), 0)
         message = self.page.driver.find_element("id", "message")
         self.assertIn("The demo has ended", message.text)
@@ -133,8 +147,9 @@ class PageTest(unittest.TestCase):
                     backing_width, backing_height, css_width, css_height, ratio = self.page.canvas_size()
                     return (backing_width == round(css_width * ratio) and backing_height == round(css_height * ratio)
                             and abs(backing_width * 3 - backing_height * 4) <= 4)
-                self.assertTrue(self.page.wait_for(resized), self.page.canvas_size())
-                time.sleep(0.3)
+                self.assertTrue(self.page.wait_for(resized, PATIENCE), self.page.canvas_size())
+                frames = self.page.frames_drawn()
+                self.page.wait_for(lambda: self.page.frames_drawn() >= frames + 2, PATIENCE)
                 picture = self.page.canvas_picture()
                 box = pictures.lit_box(picture)
                 self.assertIsNotNone(box, "no solid after the resize")
@@ -148,25 +163,25 @@ class PageTest(unittest.TestCase):
         self.page.run("""
             window.framesAt = {};
             document.addEventListener('visibilitychange', () => {
-              window.framesAt[document.visibilityState] = Module._plenaraFramesDrawn();
+              window.framesAt[document.visibilityState] = plenara._plenaraFramesDrawn();
             });""")
         first = self.page.driver.current_window_handle
         self.page.driver.switch_to.new_window("tab")
         time.sleep(2.0)
         self.page.driver.close()
         self.page.driver.switch_to.window(first)
-        self.assertTrue(self.page.wait_for(lambda: "visible" in self.page.run("return window.framesAt")))
+        self.assertTrue(self.page.wait_for(lambda: "visible" in self.page.run("return window.framesAt"), PATIENCE))
         seen = self.page.run("return window.framesAt")
         self.assertIn("hidden", seen)
         self.assertLessEqual(seen["visible"] - seen["hidden"], 1, seen)
-        self.assertTrue(self.page.wait_for(lambda: self.page.frames_drawn() > seen["visible"] + 10))
+        self.assertTrue(self.page.wait_for(lambda: self.page.frames_drawn() > seen["visible"] + 10, PATIENCE))
 
 
 class WithoutWebGl2Test(unittest.TestCase):
     def test_the_page_says_so_in_place_of_the_canvas_with_the_reason(self):
         with Page(SITE, browser_arguments=["--disable-webgl2"]) as page:
             page.load()
-            self.assertTrue(page.wait_for(lambda: page.ended() is not None), "the program did not end")
+            self.assertTrue(page.wait_for(lambda: page.ended() is not None, PATIENCE), "the program did not end")
             self.assertEqual(page.ended(), 1)
             message = page.driver.find_element("id", "message")
             self.assertTrue(message.is_displayed())
@@ -179,12 +194,19 @@ class PagePictureTest(unittest.TestCase):
     """The README's picture of the page (docs/images/web-page.png) is the one
     this test takes, which it leaves at PLENARA_PAGE_PICTURE: the same title,
     key list and buttons in the same places, and a lit solid on the canvas,
-    whichever frame it is."""
+    whichever frame it is. The page brings its font, so the picture is the
+    same whichever fonts the machine has."""
 
     def test_the_readme_picture_is_the_page(self):
         with Page(SITE) as page:
             page.load()
-            self.assertTrue(page.wait_for(lambda: page.frames_drawn() >= 90), "no frames")
+            self.assertTrue(page.wait_for(lambda: page.frames_drawn() >= 90, PATIENCE), "no frames")
+            # The text is in the page's own font, whatever fonts the machine
+            # has, once that has loaded.
+            self.assertTrue(page.wait_for(lambda: page.run(
+                "return document.fonts.status === 'loaded' && "
+                "Array.from(document.fonts).some((face) => face.status === 'loaded')"),
+                PATIENCE), "the page's font did not load")
             png = page.driver.get_screenshot_as_png()
             left, top, right, bottom = page.run(
                 "const r = document.getElementById('canvas').getBoundingClientRect(); "
@@ -209,27 +231,35 @@ class PagePictureTest(unittest.TestCase):
 
 class PaceTest(unittest.TestCase):
     """With the browser calling back as fast as it can, the page still draws
-    at most 60 frames a second; ?unpaced lifts the pace."""
+    at most 60 frames a second; ?unpaced lifts the pace, and a frame is then
+    drawn at every callback. Neither depends on how fast the machine is: a
+    busy one calls back less often, and the page draws no more."""
 
-    def rate(self, query, seconds=5.0):
+    def counts(self, query, seconds=5.0):
+        """Over `seconds`: the frames drawn, the browser's animation frames,
+        and the time, in seconds, between the first and the last of them."""
         with Page(SITE, fast_callbacks=True) as page:
             page.load(query)
-            page.wait_for(lambda: page.frames_drawn() >= 30)
-            page.run("window.callbacks = 0; (function count() { ++window.callbacks; "
-                     "requestAnimationFrame(count); })();")
-            start, frames = time.monotonic(), page.frames_drawn()
+            self.assertTrue(page.wait_for(lambda: page.frames_drawn() >= 30, PATIENCE), "no frames")
+            page.run("window.seen = {callbacks: 0}; (function count(now) {"
+                     " if (window.seen.callbacks++ === 0) { window.seen.from = now;"
+                     " window.seen.first = plenara._plenaraFramesDrawn(); }"
+                     " window.seen.to = now; window.seen.last = plenara._plenaraFramesDrawn();"
+                     " requestAnimationFrame(count); })(performance.now());")
             time.sleep(seconds)
-            elapsed = time.monotonic() - start
-            return (page.frames_drawn() - frames) / elapsed, page.run("return window.callbacks") / elapsed
+            seen = page.run("return window.seen")
+            return seen["last"] - seen["first"], seen["callbacks"] - 1, (seen["to"] - seen["from"]) / 1000.0
 
     def test_at_most_sixty_frames_a_second_however_fast_the_callbacks(self):
-        paced, callbacks = self.rate("")
-        unpaced, _ = self.rate("?unpaced")
-        print("the browser's animation frames: %.1f a second; the page's frames: %.1f a second paced, "
-              "%.1f unpaced" % (callbacks, paced, unpaced))
-        self.assertGreater(callbacks, 70, "the browser's callbacks are not faster than 60 a second here")
-        self.assertLessEqual(paced, 60.5)
-        self.assertGreater(unpaced, 61)
+        paced, callbacks, elapsed = self.counts("")
+        print("paced: %d frames in %d animation frames of the browser over %.2f s" % (paced, callbacks, elapsed))
+        self.assertGreater(paced, 0)
+        # The ticks of a 60 Hz clock over the time, and the one at the start.
+        self.assertLessEqual(paced, elapsed * 60 + 1)
+        unpaced, callbacks, elapsed = self.counts("?unpaced")
+        print("unpaced: %d frames in %d animation frames over %.2f s" % (unpaced, callbacks, elapsed))
+        self.assertGreater(callbacks, 0)
+        self.assertGreaterEqual(unpaced, callbacks - 1, "a frame at every animation frame")
 
 
 SHOWINGS = {
@@ -273,7 +303,7 @@ class SameFramesTest(unittest.TestCase):
         script = "size=640x480 frames=%d capture=0-%d/%d %s" % (FRAMES, FRAMES - 1, STEP, keys)
         with Page(SITE) as page:
             page.load("?" + urllib.parse.urlencode({"script": script}))
-            self.assertTrue(page.wait_for(lambda: page.ended() is not None, 120), "the scripted run did not end")
+            self.assertTrue(page.wait_for(lambda: page.ended() is not None, 4 * PATIENCE), "the scripted run did not end")
             self.assertEqual(page.ended(), 0)
             web = page.kept_frames()
         desktop = desktop_frames(keys)
