@@ -11,6 +11,7 @@ import threading
 import time
 
 from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.chrome.service import Service
 
 import png_pixels
@@ -90,12 +91,16 @@ class Page:
 
     def wait_for(self, condition, seconds=120.0, step=0.05):
         deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            value = condition()
-            if value:
+        while True:
+            try:
+                value = condition()
+            except TimeoutException:
+                # The page is busy (a scripted run draws all its frames in
+                # one go): not yet, however long that takes on this machine.
+                value = None
+            if value or time.monotonic() >= deadline:
                 return value
             time.sleep(step)
-        return condition()
 
     def frames_drawn(self):
         # -1 until the program runs: before, its functions are there but the
