@@ -30,7 +30,9 @@ struct X11Window {
   WindowEvents heard;  // what freeglut's callbacks told, for the policy
 };
 
-X11Window x11;
+// Never destroyed: the module's destructors run before the exit hooks that
+// let go of the window, and freeglut's teardown still tells what it closes.
+X11Window& x11 = *new X11Window;
 
 void tell(WindowEvent event) { x11.heard.push_back(std::move(event)); }
 

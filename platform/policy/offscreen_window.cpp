@@ -23,7 +23,9 @@ struct OffscreenWindow {
   int framesDrawn = 0;
 };
 
-OffscreenWindow window;
+// Never destroyed: the module's destructors run before the exit hooks that
+// let go of the window.
+OffscreenWindow& window = *new OffscreenWindow;
 
 std::string openSurfaceless(const OffscreenApi& api) {
   OffscreenWindow& w = window;
