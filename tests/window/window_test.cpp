@@ -16,6 +16,7 @@
 #include "app/solid_table.h"
 #include "harness/files.h"
 #include "harness/statistics.h"
+#include "harness/x_session.h"
 #include "platform/policy/stack_limit.h"
 #include "plenara_identity.h"
 #include "tests/usage_text.h"
