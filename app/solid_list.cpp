@@ -1,6 +1,7 @@
 // The solid table written out for the build, which makes every list of the
-// solids users read from it: each solid's key and name, in the table's
-// order, as JSON. Usage: plenara_solid_list FILE
+// solids users read from it: each solid's key, its name and the name it
+// goes by where room is short, in the table's order, as JSON.
+// Usage: plenara_solid_list FILE
 #include <cstdio>
 #include <string>
 
@@ -19,11 +20,21 @@ std::string quoted(const std::string& text) {
   return result + "\"";
 }
 
+// The part of the name in brackets, where it has one ("Cube" of
+// "Hexahedron (Cube)"); else the name.
+std::string shortNameOf(const std::string& name) {
+  const std::size_t open = name.find('(');
+  const std::size_t close = name.find(')', open);
+  if (open == std::string::npos || close == std::string::npos) return name;
+  return name.substr(open + 1, close - open - 1);
+}
+
 std::string solidList() {
   std::string list = "{\"solids\": [\n";
   for (int i = 0; i < solidCount; ++i) {
     const SolidSettings& solid = solidTable[i];
-    list += "  {\"key\": " + quoted(std::string(1, solid.key)) + ", \"name\": " + quoted(solid.name) + "}";
+    list += "  {\"key\": " + quoted(std::string(1, solid.key)) + ", \"name\": " + quoted(solid.name) +
+            ", \"shortName\": " + quoted(shortNameOf(solid.name)) + "}";
     list += i + 1 < solidCount ? ",\n" : "\n";
   }
   return list + "]}\n";

@@ -18,7 +18,8 @@ let canvas = document.getElementById("canvas");
 // What the program shows, followed from the keys it is given: the solid of
 // each solid's key, and the two switches. It starts as the program does.
 // The solids are those of the toolbar, which the build writes from the
-// program's table of solids, in its order, each with its key and name.
+// program's table of solids, in its order, each with its key and the name
+// it goes by.
 const solidButtons = keyButtons.filter((button) => button.querySelector(".name") !== null);
 const keyCodes = {space: 32, return: 13};
 let shown = {};
