@@ -70,10 +70,11 @@ class KeyboardTest(unittest.TestCase):
                     self.assertEqual(state(self.page), expected)
                     self.assertEqual(self.page.run("return document.activeElement.dataset.code"), str(code),
                                      "the focus stays on the button")
-        # The demo's own keys are not the toolbar's.
+        # The demo's own keys are not the toolbar's: the last solid pressed
+        # stays.
         self.page.run("arguments[0].focus()", self.button(52))
         press(self.page, "2")
-        self.assertEqual(state(self.page)[1], 5)
+        self.assertEqual(state(self.page)[1], len(solids()))
 
     def test_the_keyboard_alone_reaches_every_control_and_the_canvas_shows_its_focus(self):
         solid_codes = [str(code_of(key)) for key, _ in solids()]
@@ -190,6 +191,27 @@ SIZES = [(390, 844, 3, True), (844, 390, 3, True), (320, 480, 2, True), (480, 32
          (1100, 700, 1, False), (3840, 2160, 1, False), (2160, 3840, 1, False)]
 
 
+def layout(page):
+    """What of the page is beyond the window, and how its controls look."""
+    return page.run("""
+        const d = document.documentElement, out = [];
+        for (const e of document.querySelectorAll('button, a, canvas, h1, #state')) {
+          if (e.hidden || e.getClientRects().length === 0) continue;
+          const r = e.getBoundingClientRect();
+          if (r.left < 0 || r.top < 0 || r.right > innerWidth || r.bottom > innerHeight)
+            out.push(e.textContent.trim() || e.id);
+        }
+        const visible = (selector) => Array.from(document.querySelectorAll(selector))
+            .some((e) => e.getClientRects().length > 0);
+        return {scroll: [d.scrollWidth, d.scrollHeight], outside: out,
+                canvas: [canvas.clientWidth, canvas.clientHeight],
+                keys: visible('#keys'), keysOnButtons: visible('#buttons kbd'),
+                labels: Array.from(document.querySelectorAll('#buttons button')).map((b) =>
+                    Array.from(b.childNodes).filter((n) => n.nodeType === Node.TEXT_NODE ||
+                        n.getBoundingClientRect().width > 1)
+                    .map((n) => n.textContent.trim()).filter((t) => t).join(' '))};""")
+
+
 class LayoutTest(unittest.TestCase):
     def test_no_size_scrolls_or_cuts_a_control_off(self):
         with Page(SITE) as page:
@@ -205,23 +227,7 @@ class LayoutTest(unittest.TestCase):
                         "return innerWidth === %d && innerHeight === %d && canvas.width === "
                         "Math.round(canvas.getBoundingClientRect().width * devicePixelRatio)" % (width, height)),
                         PATIENCE), page.canvas_size())
-                    seen = page.run("""
-                        const d = document.documentElement, out = [];
-                        for (const e of document.querySelectorAll('button, a, canvas, h1, #state')) {
-                          if (e.hidden || e.getClientRects().length === 0) continue;
-                          const r = e.getBoundingClientRect();
-                          if (r.left < 0 || r.top < 0 || r.right > innerWidth || r.bottom > innerHeight)
-                            out.push(e.textContent.trim() || e.id);
-                        }
-                        const visible = (selector) => Array.from(document.querySelectorAll(selector))
-                            .some((e) => e.getClientRects().length > 0);
-                        return {scroll: [d.scrollWidth, d.scrollHeight], outside: out,
-                                canvas: [canvas.clientWidth, canvas.clientHeight],
-                                keys: visible('#keys'), keysOnButtons: visible('#buttons kbd'),
-                                labels: Array.from(document.querySelectorAll('#buttons button')).map((b) =>
-                                    Array.from(b.childNodes).filter((n) => n.nodeType === Node.TEXT_NODE ||
-                                        n.getBoundingClientRect().width > 1)
-                                    .map((n) => n.textContent.trim()).filter((t) => t).join(' '))};""")
+                    seen = layout(page)
                     self.assertEqual(seen["scroll"], [width, height], "the page scrolls")
                     self.assertEqual(seen["outside"], [], "cut off")
                     canvas_width, canvas_height = seen["canvas"]
@@ -234,6 +240,12 @@ class LayoutTest(unittest.TestCase):
                     else:
                         self.assertEqual(labels, [key for key, _ in solids()] + ["Grey faces SPACE",
                                                                                   "Flat shading RETURN"])
+                    # The state names each solid in turn, in words of its own.
+                    for key, name in solids():
+                        press(page, key)
+                        seen = layout(page)
+                        self.assertEqual([seen["scroll"], seen["outside"]], [[width, height], []],
+                                         "scrolls or cuts a control off with the %s shown" % name)
 
 
 def drawing_size(page):
