@@ -48,7 +48,8 @@ foreach(i RANGE ${last})
     set(stop " tabindex=\"-1\"")
     string(APPEND buttons "\n      ")
   endif()
-  string(APPEND buttons "<button type=\"button\" data-code=\"${code}\"${stop}><kbd>${key}</kbd><span class=\"name\">${shortName}</span></button>")
+  string(APPEND buttons "<button type=\"button\" data-code=\"${code}\"${stop}>"
+                        "<kbd>${key}</kbd><span class=\"name\">${shortName}</span></button>")
 endforeach()
 
 list(GET keys 0 PLENARA_FIRST_SOLID_KEY)

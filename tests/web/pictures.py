@@ -10,7 +10,7 @@ import tempfile
 
 
 def recognise_solid(pngs):
-    """Which solid of the program's table PNG pictures show, 1 on, or 0,
+    """Which solid of the program's table PNG pictures show, from 1, or 0,
     and what each picture held, in words: the window tests' recogniser,
     the program PLENARA_RECOGNISER of the desktop build. The pictures
     should span a few seconds."""

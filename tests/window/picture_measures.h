@@ -13,7 +13,6 @@ struct HueCensus {
   int all() const;  // the picture's, black ones too
   int lit() const;  // every pixel that is not black
   int chromatic() const;
-  bool has(HueClass hue, int atLeast) const { return pixels[hue] >= atLeast; }
   std::string text() const;
 };
 
@@ -25,7 +24,7 @@ int chromaticPixels(const Picture& picture, int tolerance = 2);
 
 int differingPixels(const Picture& a, const Picture& b);
 
-// Which solid of the table a run of pictures shows, 1 on, or 0 when it
+// Which solid of the table a run of pictures shows, from 1, or 0 when it
 // fits none or two alike. The pictures should span a few seconds, so that
 // both the puffed-up and the spiky phase are among them. They show the
 // solid's sign (solid_signs.h): the hues seen are among its hues, dark grey

@@ -1,6 +1,6 @@
 // The window tests' recogniser of solids (picture_measures.h) for the web
 // tests, over pictures of the page's canvas: writes which solid of the
-// table they show, 1 on, or 0 for none, on a line of its own, then what
+// table they show, from 1, or 0 for none, on a line of its own, then what
 // each picture held. Usage: plenara_recognise_solid PICTURE.png...
 #include <cstdio>
 #include <vector>
