@@ -11,11 +11,10 @@ constexpr unsigned char returnKey = 13;
 constexpr unsigned char escapeKey = 27;
 constexpr unsigned char spaceKey = 32;
 
-// The digit '1' + i chooses entry i of the solid table.
-void chooseSolidByDigit(unsigned char key) {
-  if (key < '1' || key > '9') return;
-  const int solid = key - '0';
-  if (solid <= solidCount) activeSolid = solid;
+// A solid's key chooses its entry of the solid table.
+void chooseSolidByKey(unsigned char key) {
+  for (int i = 0; i < solidCount; ++i)
+    if (static_cast<unsigned char>(solidTable[i].key) == key) activeSolid = i + 1;
 }
 
 }  // namespace
@@ -25,7 +24,7 @@ void onKey(unsigned char key, int, int) {
     case returnKey: smoothShading ^= 1; break;
     case escapeKey: std::exit(0);
     case spaceKey: greyFaces ^= 1; break;
-    default: chooseSolidByDigit(key); break;
+    default: chooseSolidByKey(key); break;
   }
   applySolidSelection();
 }

@@ -1,4 +1,4 @@
-// Plenara: the five platonic solids, morphing between a puffed-up and a
+// Plenara: platonic solids, morphing between a puffed-up and a
 // spiky shape while they spin and drift under two lights.
 #include <cstdio>
 #include <cstdlib>

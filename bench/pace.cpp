@@ -82,7 +82,7 @@ void measure(const std::string& program, const std::string& preload, double seco
               "|---|---|---|---|---|---|---|\n",
               lifted ? "vblank_mode=0 (unpaced)" : "paced");
   for (int solid = 1; solid <= solidCount; ++solid) {
-    client.pressKey(window, XK_0 + static_cast<unsigned long>(solid));
+    client.pressKey(window, static_cast<unsigned char>(solidTable[solid - 1].key));  // its keysym is its code
     pause(1.0);
     const long long from = monotonicNow();
     const long ticks = cpuTicks(run.pid());

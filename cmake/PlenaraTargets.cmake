@@ -169,3 +169,18 @@ function(plenara_finish_backends)
   endforeach()
   set_property(GLOBAL PROPERTY PLENARA_WINDOWED_BACKENDS ${windowed})
 endfunction()
+
+# plenara_fill_in_solids(TEMPLATE OUTPUT [NAME=VALUE...]): OUTPUT, made at
+# build time from TEMPLATE with the lists of solids of the solid table and
+# the variables given (cmake/fill_in_solids.cmake).
+function(plenara_fill_in_solids template output)
+  set(definitions "")
+  foreach(definition IN LISTS ARGN)
+    list(APPEND definitions "-D${definition}")
+  endforeach()
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DSOLIDS=${PLENARA_SOLID_LIST} -DTEMPLATE=${template} -DOUTPUT=${output}
+            ${definitions} -P ${PROJECT_SOURCE_DIR}/cmake/fill_in_solids.cmake
+    DEPENDS ${template} ${PLENARA_SOLID_LIST} ${PROJECT_SOURCE_DIR}/cmake/fill_in_solids.cmake
+    VERBATIM)
+endfunction()

@@ -15,7 +15,7 @@ constexpr Rotation halfTurnAboutX = {180.0f, 1.0f, 0.0f, 0.0f};
 
 // Face 0 with its ring of five, then face 6 with its ring under a half turn
 // about x.
-constexpr PlacementTable<16> faces = {
+constexpr PlacementTable<16> faces = {.steps = {
     {.push = true},
     {.slot = 0},
     {.rotations = {halfTurnAboutZ}},
@@ -32,7 +32,7 @@ constexpr PlacementTable<16> faces = {
     {.push = true, .rotations = {{-neighbourTilt, cos72, -sin72, 0.0f}}, .slot = 9, .pop = true},
     {.push = true, .rotations = {{neighbourTilt, cos36, -sin36, 0.0f}}, .slot = 10, .pop = true},
     {.rotations = {{neighbourTilt, cos36, sin36, 0.0f}}, .slot = 11},
-};
+}};
 
 }  // namespace
 

@@ -21,16 +21,33 @@ struct FacePlacement {
   bool pop = false;
 };
 
+// The steps in the order they are taken. A struct around the array, so that
+// a function can make a table (see triangle_neighbours.h) and tables can be
+// joined.
 template <int Count>
-using PlacementTable = FacePlacement[Count];
+struct PlacementTable {
+  FacePlacement steps[Count];
+};
 
 // The faces a table draws: slots 0 up to its highest.
 template <int Count>
-constexpr int faceCountOf(const PlacementTable<Count>& steps) {
+constexpr int faceCountOf(const PlacementTable<Count>& table) {
   int count = 0;
-  for (const FacePlacement& step : steps)
+  for (const FacePlacement& step : table.steps)
     if (step.slot + 1 > count) count = step.slot + 1;
   return count;
+}
+
+// The tables' steps one after the other, as one table.
+template <int... Counts>
+constexpr PlacementTable<(Counts + ...)> joined(const PlacementTable<Counts>&... tables) {
+  PlacementTable<(Counts + ...)> all = {};
+  int next = 0;
+  const auto append = [&all, &next](const auto& table) {
+    for (const FacePlacement& step : table.steps) all.steps[next++] = step;
+  };
+  (append(tables), ...);
+  return all;
 }
 
 void placeFaces(GLuint list, const FacePlacement* steps, int count);
@@ -44,6 +61,6 @@ void renderFaceCopies(BuildFace buildFace, const PlacementTable<Count>& faces) {
   glNewList(list, GL_COMPILE);
   buildFace();
   glEndList();
-  placeFaces(list, faces, Count);
+  placeFaces(list, faces.steps, Count);
   glDeleteLists(list, 1);
 }

@@ -23,7 +23,7 @@ constexpr Rotation tiltRight = {tiltArccosMinusRootFiveThirds, 0.5f, -sin60, 0.0
 
 // Faces 1 to 10 cover the +z half; faces 11 to 20 repeat their placements
 // after a half turn about x.
-constexpr PlacementTable<20> faces = {
+constexpr PlacementTable<20> faces = {.steps = {
     {.push = true, .slot = 0},
     {.push = true, .rotations = {turnAboutZ, tiltDown}, .slot = 1},
     {.push = true, .rotations = {turnAboutY, tiltLeft}, .slot = 2, .pop = true},
@@ -44,7 +44,7 @@ constexpr PlacementTable<20> faces = {
     {.rotations = {turnAboutY, tiltRight}, .slot = 17},
     {.push = true, .rotations = {turnAboutY, tiltRight}, .slot = 18, .pop = true},
     {.rotations = {turnAboutZ, tiltDown}, .slot = 19},
-};
+}};
 
 }  // namespace
 

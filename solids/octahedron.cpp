@@ -1,7 +1,6 @@
-#include "solids/face_placement.h"
 #include "solids/renderers.h"
-#include "solids/triangle_angles.h"
 #include "solids/triangle_face.h"
+#include "solids/triangle_neighbours.h"
 
 namespace {
 
@@ -10,37 +9,13 @@ constexpr double edgeLength = 2.0;
 constexpr float apexHeight = 1.1547005f;   // 2/√3
 constexpr float faceDistance = 0.8164966f;  // 2/√6
 
-constexpr Rotation halfTurnAboutX = {180.0f, 1.0f, 0.0f, 0.0f};
+constexpr PlacementTable<1> halfTurnAboutX = {.steps = {{.rotations = {{180.0f, 1.0f, 0.0f, 0.0f}}}}};
 
 // Faces 1 to 4 on the +z side, then the same four placements under a half
 // turn about x.
-constexpr PlacementTable<9> faces = {
-    {.slot = 0},
-    {.push = true,
-     .rotations = {{180.0f, 0.0f, 0.0f, 1.0f}, {tiltArccosThird, 1.0f, 0.0f, 0.0f}},
-     .slot = 1,
-     .pop = true},
-    {.push = true,
-     .rotations = {{180.0f, 0.0f, 1.0f, 0.0f}, {tiltArccosMinusThird, 0.5f, sin60, 0.0f}},
-     .slot = 2,
-     .pop = true},
-    {.push = true,
-     .rotations = {{180.0f, 0.0f, 1.0f, 0.0f}, {tiltArccosMinusThird, 0.5f, -sin60, 0.0f}},
-     .slot = 3,
-     .pop = true},
-    {.rotations = {halfTurnAboutX}},
-    {.slot = 4},
-    {.push = true,
-     .rotations = {{180.0f, 0.0f, 0.0f, 1.0f}, {tiltArccosThird, 1.0f, 0.0f, 0.0f}},
-     .slot = 5,
-     .pop = true},
-    {.push = true,
-     .rotations = {{180.0f, 0.0f, 1.0f, 0.0f}, {tiltArccosMinusThird, 0.5f, sin60, 0.0f}},
-     .slot = 6,
-     .pop = true},
-    {.rotations = {{180.0f, 0.0f, 1.0f, 0.0f}, {tiltArccosMinusThird, 0.5f, -sin60, 0.0f}},
-     .slot = 7},
-};
+constexpr PlacementTable<9> faces =
+    joined(faceAndItsNeighbours({.tilts = octahedronTilts}), halfTurnAboutX,
+           faceAndItsNeighbours({.tilts = octahedronTilts, .firstSlot = 4, .keepsLastTurns = true}));
 
 }  // namespace
 

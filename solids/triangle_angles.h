@@ -1,6 +1,4 @@
-// The angles and axes that place copies of a triangular face. The
-// tetrahedron and the octahedron turn their faces by the same two tilts,
-// each where the other uses the other one.
+// The angles and axes that place copies of a triangular face.
 #pragma once
 
 inline constexpr float tiltArccosMinusThird = -109.47122f;  // -arccos(-1/3) in degrees

@@ -8,23 +8,29 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "harness/x_session.h"
 #include "plenara_identity.h"
+#include "tools/solid_pictures.h"
 
 namespace {
 
 
 struct Shot {
-  const char* file;
-  unsigned long key;  // pressed before the picture; 0 for none
+  std::string file;
+  unsigned long key;  // pressed before the picture; a character key's keysym is its code
 };
 
-const Shot shots[] = {
-    {"1-tetrahedron.png", XK_1},  {"2-cube.png", XK_2},         {"3-octahedron.png", XK_3},
-    {"4-dodecahedron.png", XK_4}, {"5-icosahedron.png", XK_5},  {"6-grey-faces.png", XK_space},
-    {"7-flat-shading.png", XK_Return},
-};
+// Each solid of the table, then grey faces and flat shading on the last.
+std::vector<Shot> shots() {
+  std::vector<Shot> all;
+  for (int i = 0; i < solidCount; ++i)
+    all.push_back({solidPictureName(solidTable[i]) + ".png", static_cast<unsigned long>(solidTable[i].key)});
+  all.push_back({"grey-faces.png", XK_space});
+  all.push_back({"flat-shading.png", XK_Return});
+  return all;
+}
 
 int fail(const char* what) {
   std::fprintf(stderr, "plenara preview: %s\n", what);
@@ -49,7 +55,7 @@ int main(int argc, char** argv) {
     return fail("the demo drew nothing");
 
   // Two new frames after the keys: one drawn after the demo heard them.
-  for (const Shot& shot : shots) {
+  for (const Shot& shot : shots()) {
     client.pressKey(window, shot.key);
     if (shot.key == XK_Return) client.pressKey(window, XK_space);  // colours back for flat
     if (!client.waitForFrames(window, 2, 60.0)) return fail("the demo stopped drawing");

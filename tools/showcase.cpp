@@ -18,6 +18,7 @@
 #include "tools/capture_run.h"
 #include "tools/crop.h"
 #include "tools/resize.h"
+#include "tools/solid_pictures.h"
 
 namespace fs = std::filesystem;
 
@@ -32,39 +33,39 @@ constexpr int frameStep = 2;
 constexpr int frameMilliseconds = 33;
 
 struct Showcase {
-  const char* name;  // the file's name, as the README shows it
+  std::string name;  // the file's name, as the README shows it
   std::vector<CaptureRun::Key> keys;
 };
 
-const Showcase cycles[] = {
-    {"1-tetrahedron", {{0, '1'}}},
-    {"2-cube", {{0, '2'}}},
-    {"3-octahedron", {{0, '3'}}},
-    {"4-dodecahedron", {{0, '4'}}},
-    {"5-icosahedron", {{0, '5'}}},
-    {"6-grey-faces", {{0, '5'}, {0, ' '}}},
-    {"7-flat-shading", {{0, '4'}, {0, '\r'}}},
-};
+// A cycle of each solid of the table, then grey faces on the icosahedron and
+// flat shading on the dodecahedron.
+std::vector<Showcase> cycleShowcases() {
+  std::vector<Showcase> all;
+  for (int i = 0; i < solidCount; ++i)
+    all.push_back({solidPictureName(solidTable[i]), {{0, static_cast<unsigned char>(solidTable[i].key)}}});
+  all.push_back({"grey-faces", {{0, '5'}, {0, ' '}}});
+  all.push_back({"flat-shading", {{0, '4'}, {0, '\r'}}});
+  return all;
+}
 
 // The whole window through every solid, a second each, then grey faces,
 // flat shading, and colours again: every second frame, at half size.
-const Showcase wholeWindow = {"8-whole-window",
-                              {{0, '1'},
-                               {60, '2'},
-                               {120, '3'},
-                               {180, '4'},
-                               {240, '5'},
-                               {300, ' '},
-                               {360, '\r'},
-                               {420, ' '}}};
+constexpr int secondOfFrames = 60;
+
+Showcase wholeWindow() {
+  Showcase run = {"whole-window", {}};
+  for (int i = 0; i < solidCount; ++i)
+    run.keys.push_back({i * secondOfFrames, static_cast<unsigned char>(solidTable[i].key)});
+  for (unsigned char key : {' ', '\r', ' '}) run.keys.push_back({static_cast<int>(run.keys.size()) * secondOfFrames, key});
+  return run;
+}
 // Frame 0 is the swap of the cleared window at start-up; the solids begin
 // with frame 1, and the run with the first kept frame after it.
 constexpr int wholeWindowFirst = 2;
-constexpr int wholeWindowFrames = 480;
 
 // The cube at its puffed-up peak, smooth, then flat.
-const Showcase smooth = {"9-smooth-and-flat", {{0, '2'}}};
-const Showcase flat = {"9-smooth-and-flat", {{0, '2'}, {0, '\r'}}};
+const Showcase smooth = {"smooth-and-flat", {{0, '2'}}};
+const Showcase flat = {"smooth-and-flat", {{0, '2'}, {0, '\r'}}};
 
 int fail(const std::string& what) {
   std::fprintf(stderr, "plenara showcase: %s\n", what.c_str());
@@ -77,7 +78,7 @@ CaptureRun cycleOf(const Showcase& showcase) {
 
 // The side of the square that holds the solid of every frame of every
 // cycle, so that the animations line up in a row.
-int sharedCropSize(const std::string& folder) {
+int sharedCropSize(const std::string& folder, const std::vector<Showcase>& cycles) {
   int size = 0;
   for (const Showcase& showcase : cycles) {
     const std::vector<Picture> frames = captureFrames(folder, cycleOf(showcase));
@@ -89,7 +90,7 @@ int sharedCropSize(const std::string& folder) {
 
 bool saveCycle(const std::string& folder, const Showcase& showcase, int size, const std::string& out) {
   const std::vector<Picture> frames = captureFrames(folder, cycleOf(showcase));
-  if (frames.empty()) return fail(std::string("the program drew no frames for ") + showcase.name), false;
+  if (frames.empty()) return fail("the program drew no frames for " + showcase.name), false;
   std::vector<Picture> crops;
   std::vector<double> shares;
   for (const Picture& frame : frames) {
@@ -105,12 +106,14 @@ bool saveCycle(const std::string& folder, const Showcase& showcase, int size, co
 }
 
 bool saveWholeWindow(const std::string& folder, const std::string& out) {
+  const Showcase run = wholeWindow();
+  const int frameCount = static_cast<int>(run.keys.size()) * secondOfFrames;
   const std::vector<Picture> frames =
-      captureFrames(folder, {wholeWindow.keys, wholeWindowFirst, wholeWindowFirst + wholeWindowFrames - 1, frameStep});
+      captureFrames(folder, {run.keys, wholeWindowFirst, wholeWindowFirst + frameCount - 1, frameStep});
   if (frames.empty()) return fail("the program drew no frames for the whole window"), false;
   std::vector<Picture> halves;
   for (const Picture& frame : frames) halves.push_back(halfSize(frame));
-  const std::string path = out + "/" + wholeWindow.name + ".webp";
+  const std::string path = out + "/" + run.name + ".webp";
   if (const std::string why = writeAnimation(path, halves, frameMilliseconds); !why.empty())
     return fail("cannot write " + path + ": " + why), false;
   std::printf("plenara showcase: saved %s: %zu frames of the whole window at half size\n", path.c_str(),
@@ -141,7 +144,8 @@ int main(int argc, char** argv) {
   const std::string folder = captureProgramFolder(argv[1], argc == 4 ? argv[3] : PLENARA_CAPTURE_LIBRARY);
   if (folder.empty()) return fail("cannot lay out the program with the capture library");
 
-  const int size = sharedCropSize(folder);
+  const std::vector<Showcase> cycles = cycleShowcases();
+  const int size = sharedCropSize(folder, cycles);
   if (size == 0) return fail("the program drew no frames");
   for (const Showcase& showcase : cycles) {
     if (!saveCycle(folder, showcase, size, out)) return 1;

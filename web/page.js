@@ -16,15 +16,18 @@ const parameters = new URLSearchParams(location.search);
 let canvas = document.getElementById("canvas");
 
 // What the program shows, followed from the keys it is given: the solid of
-// each digit, and the two switches. It starts as the program does.
-const solids = ["tetrahedron", "cube", "octahedron", "dodecahedron", "icosahedron"];
+// each solid's key, and the two switches. It starts as the program does.
+// The solids are those of the toolbar, which the build writes from the
+// program's table of solids, in its order, each with its key and the name
+// it goes by.
+const solidButtons = keyButtons.filter((button) => button.querySelector(".name") !== null);
 const keyCodes = {space: 32, return: 13};
 let shown = {};
 
 function describe() {
-  const solid = solids[shown.solid - 1];
-  return solid[0].toUpperCase() + solid.slice(1) + ", " + (shown.grey ? "grey" : "coloured") + " faces, " +
-         (shown.flat ? "flat" : "smooth") + " shading";
+  const solid = solidButtons[shown.solid - 1].querySelector(".name").textContent;
+  return solid + ", " + (shown.grey ? "grey" : "coloured") + " faces, " + (shown.flat ? "flat" : "smooth") +
+         " shading";
 }
 
 function showState() {
@@ -33,15 +36,16 @@ function showState() {
     const code = Number(button.dataset.code);
     if (code === keyCodes.space) button.setAttribute("aria-pressed", String(shown.grey));
     else if (code === keyCodes.return) button.setAttribute("aria-pressed", String(shown.flat));
-    else if (code - 48 === shown.solid) button.setAttribute("aria-current", "true");
+    else if (solidButtons.indexOf(button) + 1 === shown.solid) button.setAttribute("aria-current", "true");
     else button.removeAttribute("aria-current");
   }
 }
 
 function keyGiven(code) {
+  const solid = solidButtons.findIndex((button) => Number(button.dataset.code) === code);
   if (code === keyCodes.space) shown.grey = !shown.grey;
   else if (code === keyCodes.return) shown.flat = !shown.flat;
-  else if (code >= 49 && code < 49 + solids.length) shown.solid = code - 48;
+  else if (solid >= 0) shown.solid = solid + 1;
   else return;
   showState();
 }

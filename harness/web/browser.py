@@ -116,9 +116,12 @@ class Page:
     def console(self):
         return self.driver.get_log("browser")
 
+    def canvas_png(self):
+        """The canvas as the page shows it, a PNG file's bytes."""
+        return base64.b64decode(self.driver.find_element("id", "canvas").screenshot_as_base64)
+
     def canvas_picture(self):
-        canvas = self.driver.find_element("id", "canvas")
-        return png_pixels.read_png(base64.b64decode(canvas.screenshot_as_base64))
+        return png_pixels.read_png(self.canvas_png())
 
     def canvas_size(self):
         return self.run("const c = document.getElementById('canvas'); return [c.width, c.height, "

@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "app/solid_table.h"
 #include "harness/child_process.h"
 #include "harness/crash_report.h"
 #include "harness/files.h"
@@ -21,19 +25,39 @@ constexpr int frames = 160;
 constexpr int step = 7;
 
 struct Showing {
-  const char* name;
-  const char* keys;  // script words
+  std::string name;
+  std::string keys;  // script words
 };
 
 void PrintTo(const Showing& showing, std::ostream* out) { *out << showing.name; }
 
-const Showing showings[] = {
-    {"tetrahedron", "key=0:49"},         {"cube", "key=0:50"},
-    {"octahedron", "key=0:51"},          {"dodecahedron", "key=0:52"},
-    {"icosahedron", "key=0:53"},         {"greyIcosahedron", "key=0:53 key=0:32"},
-    {"flatDodecahedron", "key=0:52 key=0:13"}, {"flatCube", "key=0:50 key=0:13"},
-    {"tallWindowOctahedron", "size=300x500 key=0:51"},
-};
+// "hexahedronCube" for "Hexahedron (Cube)".
+std::string testNameOf(const char* name) {
+  std::string words;
+  bool apart = false;
+  for (const char* c = name; *c != '\0'; ++c) {
+    const unsigned char letter = static_cast<unsigned char>(*c);
+    if (!std::isalnum(letter)) {
+      apart = !words.empty();
+      continue;
+    }
+    words += static_cast<char>(apart ? std::toupper(letter) : std::tolower(letter));
+    apart = false;
+  }
+  return words;
+}
+
+// Each solid of the table, then the modes and a tall window.
+std::vector<Showing> showings() {
+  std::vector<Showing> all;
+  for (int i = 0; i < solidCount; ++i)
+    all.push_back({testNameOf(solidTable[i].name), "key=0:" + std::to_string(static_cast<int>(solidTable[i].key))});
+  all.insert(all.end(), {{"greyIcosahedron", "key=0:53 key=0:32"},
+                         {"flatDodecahedron", "key=0:52 key=0:13"},
+                         {"flatCube", "key=0:50 key=0:13"},
+                         {"tallWindowOctahedron", "size=300x500 key=0:51"}});
+  return all;
+}
 
 struct Box {
   int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
@@ -113,10 +137,10 @@ TEST_P(SameFramesTest, TheCoreDrawsMesasFixedFunctionFrames) {
   EXPECT_EQ(solidFrames, frames / step) << "every frame but the first shows the solid";
   std::printf("%s: at worst %.4f %% of the pixels differ by more than 8 levels, the lit box by %d px; "
               "the largest difference %d levels; the solid covers up to %.1f %% of the window\n",
-              GetParam().name, 100 * worstShare, worstBox, largestDifference, 100 * largestLitShare);
+              GetParam().name.c_str(), 100 * worstShare, worstBox, largestDifference, 100 * largestLitShare);
 }
 
-INSTANTIATE_TEST_SUITE_P(Showings, SameFramesTest, testing::ValuesIn(showings),
-                         [](const testing::TestParamInfo<Showing>& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Showings, SameFramesTest, testing::ValuesIn(showings()),
+                         [](const testing::TestParamInfo<Showing>& test) { return test.param.name; });
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "solids/renderers.h"
 
 struct ExpectedSolid {
-  const char* name;
+  const char* name;  // as users see it
   SolidRenderer renderer;
   int meshDivisions;
   float bulgeAmplitude;
@@ -31,11 +31,11 @@ inline const RgbaColour* const Grey = &paletteGrey;
 inline const std::vector<ExpectedSolid>& expectedSolids() {
   using namespace palette;
   static const std::vector<ExpectedSolid> solids = {
-      {"tetrahedron", renderTetrahedron, 23, 2.5f, {R, G, B, W}},
-      {"cube", renderCube, 20, 2.0f, {R, G, C, M, Y, B}},
-      {"octahedron", renderOctahedron, 21, 2.5f, {R, G, B, W, C, M, Grey, Y}},
-      {"dodecahedron", renderDodecahedron, 10, 2.0f, {R, G, C, B, M, Y, G, C, R, M, B, Y}},
-      {"icosahedron", renderIcosahedron, 15, 2.5f,
+      {"Tetrahedron", renderTetrahedron, 23, 2.5f, {R, G, B, W}},
+      {"Hexahedron (Cube)", renderCube, 20, 2.0f, {R, G, C, M, Y, B}},
+      {"Octahedron", renderOctahedron, 21, 2.5f, {R, G, B, W, C, M, Grey, Y}},
+      {"Dodecahedron", renderDodecahedron, 10, 2.0f, {R, G, C, B, M, Y, G, C, R, M, B, Y}},
+      {"Icosahedron", renderIcosahedron, 15, 2.5f,
        {R, G, B, C, Y, M, R, G, B, W, C, Y, M, R, G, B, C, Y, M, Grey}},
   };
   return solids;

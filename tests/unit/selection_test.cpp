@@ -21,6 +21,7 @@ TEST_F(SelectionTest, EachSolidInstallsItsSettingsAndLeavesUnusedSlotsAlone) {
   for (int solid = 1; solid <= solidCount; ++solid) {
     const ExpectedSolid& expected = expectedSolid(solid);
     SCOPED_TRACE(expected.name);
+    EXPECT_STREQ(solidTable[solid - 1].name, expected.name);
     EXPECT_EQ(solidTable[solid - 1].shape->faceCount, static_cast<int>(expected.colours.size()));
     for (const RgbaColour*& colour : faceColours) colour = &marker;
     activeSolid = solid;

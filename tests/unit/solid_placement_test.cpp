@@ -1,4 +1,4 @@
-// The five solids as placed: flat solids with the right corners and faces,
+// The solids as placed: flat solids with the right corners and faces,
 // no cracks at any bulge, the materials, and the matrix each leaves behind.
 #include <gtest/gtest.h>
 

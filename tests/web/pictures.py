@@ -1,7 +1,34 @@
 """Pictures of the page's canvas, and the measures the window tests take of
-the desktop's (tests/window/picture_measures.cpp), for Python: hues told
-apart, the solid recognised by its colours, flat shading told from smooth.
-A picture is png_pixels's: (width, height, rows of (r, g, b)), top first."""
+the desktop's (tests/window/picture_measures.cpp): the solid recognised by
+the window tests' own recogniser, and, for Python, the lit pixels and flat
+shading told from smooth. A picture is png_pixels's: (width, height, rows
+of (r, g, b)), top first."""
+import os
+import shutil
+import subprocess
+import tempfile
+
+
+def recognise_solid(pngs):
+    """Which solid of the program's table PNG pictures show, from 1, or 0,
+    and what each picture held, in words: the window tests' recogniser,
+    the program PLENARA_RECOGNISER of the desktop build. The pictures
+    should span a few seconds."""
+    folder = tempfile.mkdtemp(prefix="plenara-pictures-")
+    try:
+        paths = []
+        for number, png in enumerate(pngs):
+            paths.append(os.path.join(folder, "%02d.png" % number))
+            with open(paths[-1], "wb") as file:
+                file.write(png)
+        said = subprocess.run([os.environ["PLENARA_RECOGNISER"]] + paths, capture_output=True, text=True,
+                              check=True).stdout
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    solid, _, seen = said.partition("\n")
+    return int(solid), seen
+
+
 def is_lit(pixel):
     return max(pixel) >= 8
 
@@ -24,60 +51,9 @@ def lit_pixels(picture):
     return [(x, y, pixel) for y, row in enumerate(rows) for x, pixel in enumerate(row) if is_lit(pixel)]
 
 
-# The hues of the palette with their smallest channel taken away, scaled to
-# a largest channel of 1.
-HUES = {"red": (1.0, 0.0, 0.0), "green": (0.0, 1.0, 0.25), "blue": (0.0, 0.0, 1.0),
-        "cyan": (0.0, 0.6, 1.0), "yellow": (1.0, 1.0, 0.0), "magenta": (1.0, 0.0, 0.75)}
-
-
-def hue(pixel):
-    top, bottom = max(pixel), min(pixel)
-    if top < 8:
-        return "black"
-    chroma = top - bottom
-    if chroma < 12 or chroma * 5 < top:
-        return "light grey" if top > 100 else "dark grey"
-    r, g, b = ((c - bottom) / chroma for c in pixel)
-    return min(HUES, key=lambda name: (r - HUES[name][0]) ** 2 + (g - HUES[name][1]) ** 2 +
-               (b - HUES[name][2]) ** 2)
-
-
-def census(picture):
-    counts = {}
-    for _, _, pixel in lit_pixels(picture):
-        name = hue(pixel)
-        counts[name] = counts.get(name, 0) + 1
-    return counts
-
-
 def chromatic_pixels(picture, tolerance=2):
     return sum(1 for _, _, (r, g, b) in lit_pixels(picture)
                if abs(r - g) > tolerance or abs(g - b) > tolerance or abs(r - b) > tolerance)
-
-
-def recognise_solid(censuses, area):
-    """Which of the five solids a run of pictures shows, 1 to 5, or 0, by the
-    desktop tests' signs (picture_measures.h): the tetrahedron shows no cyan,
-    yellow or magenta; the octahedron and the icosahedron have a grey face;
-    the cube shows at most three colours and the octahedron four outside
-    the puffed-up phase. `area` is the canvas's, which sets how many pixels
-    make a face."""
-    face = 150 * area / (640 * 480)
-    warm, grey, colours = False, False, []
-    for counts in censuses:
-        if sum(counts.values()) < 500 * area / (640 * 480):
-            continue
-        warm = warm or any(counts.get(name, 0) >= face for name in ("cyan", "yellow", "magenta"))
-        grey = grey or counts.get("dark grey", 0) >= face
-        colours.append(sum(1 for name in HUES if counts.get(name, 0) >= face))
-    if len(colours) < 4:
-        return 0
-    if not warm:
-        return 1
-    few = sorted(colours)[3]
-    if grey:
-        return 3 if few <= 4 else 5
-    return 2 if few <= 3 else 4
 
 
 def flat_share(picture):

@@ -4,9 +4,10 @@ the window's size, ends on ESC, keeps the pace, rests in a hidden tab, and
 draws the desktop capture backend's frames, frame by frame. The page as
 people use it is in test_page_use.py.
 
-Run by ctest (label web) with the page's folder, the desktop program and
-its capture backend in the environment: PLENARA_SITE, PLENARA_PROGRAM,
-PLENARA_CAPTURE_LIBRARY."""
+Run by ctest (label web) with the page's folder, the solid table, the
+desktop program, its capture backend and the window tests' recogniser of
+solids in the environment: PLENARA_SITE, PLENARA_SOLIDS, PLENARA_PROGRAM,
+PLENARA_CAPTURE_LIBRARY, PLENARA_RECOGNISER."""
 import os
 import shutil
 import statistics
@@ -22,6 +23,7 @@ from selenium.webdriver.common.keys import Keys
 import pictures
 import png_pixels
 from browser import Page
+from solid_table import code_of, solids
 
 SITE = os.environ.get("PLENARA_SITE", "")
 
@@ -45,6 +47,15 @@ def press(page, key, *modifiers):
 PATIENCE = 120.0
 
 
+def canvas_pngs(page, count, apart=0.15):
+    """`count` pictures of the canvas, `apart` seconds apart, as PNG files."""
+    taken = []
+    for _ in range(count):
+        taken.append(page.canvas_png())
+        time.sleep(apart)
+    return taken
+
+
 class PageTest(unittest.TestCase):
     def setUp(self):
         self.page = Page(SITE)
@@ -56,16 +67,11 @@ class PageTest(unittest.TestCase):
         press(self.page, key, *modifiers)
 
     def pictures(self, count, apart=0.15):
-        taken = []
-        for _ in range(count):
-            taken.append(self.page.canvas_picture())
-            time.sleep(apart)
-        return taken
+        return [png_pixels.read_png(png) for png in canvas_pngs(self.page, count, apart)]
 
-    def solid_shown(self):
-        seen = self.pictures(16)
-        width, height, _ = seen[0]
-        return pictures.recognise_solid([pictures.census(p) for p in seen], width * height)
+    def assert_shows(self, solid):
+        shown, seen = pictures.recognise_solid(canvas_pngs(self.page, 16))
+        self.assertEqual(shown, solid, "the pictures held:\n" + seen)
 
     def median_flatness(self):
         return statistics.median(pictures.flat_share(p) for p in self.pictures(9))
@@ -81,11 +87,13 @@ class PageTest(unittest.TestCase):
             self.assertEqual(rows[y][x], (0, 0, 0), "the background at %d, %d" % (x, y))
         self.assertEqual(self.page.run("return document.title"), "Plenara - Shows morphing platonic polyhedra")
 
-    def test_each_digit_shows_its_own_solid(self):
-        for solid in (2, 3, 4, 5, 1):
-            with self.subTest(solid=solid):
-                self.press(str(solid))
-                self.assertEqual(self.solid_shown(), solid)
+    def test_each_solids_key_shows_its_own_solid(self):
+        # Solid 1 is shown at start: from solid 2 on, and 1 last.
+        for number in list(range(2, len(solids()) + 1)) + [1]:
+            key, name = solids()[number - 1]
+            with self.subTest(solid=name):
+                self.press(key)
+                self.assert_shows(number)
 
     def test_space_greys_every_face_and_back(self):
         self.press("5")
@@ -110,7 +118,7 @@ class PageTest(unittest.TestCase):
     def test_keys_with_the_browsers_modifiers_stay_the_browsers(self):
         for modifier in (Keys.CONTROL, Keys.ALT):
             self.press("3", modifier)
-        self.assertEqual(self.solid_shown(), 1)
+        self.assert_shows(1)
 
     def test_the_buttons_do_what_their_keys_do(self):
         def click(code):
@@ -118,7 +126,7 @@ class PageTest(unittest.TestCase):
             self.page.driver.find_element("css selector", "#buttons button[data-code='%d']" % code).click()
             self.page.wait_for(lambda: self.page.frames_drawn() >= frames + 2, PATIENCE)
         click(53)
-        self.assertEqual(self.solid_shown(), 5)
+        self.assert_shows(5)
         click(32)
         self.assertEqual(pictures.chromatic_pixels(self.page.canvas_picture()), 0)
         click(32)
@@ -262,10 +270,9 @@ class PaceTest(unittest.TestCase):
         self.assertGreaterEqual(unpaced, callbacks - 1, "a frame at every animation frame")
 
 
-SHOWINGS = {
-    "tetrahedron": "key=0:49", "cube": "key=0:50", "octahedron": "key=0:51", "dodecahedron": "key=0:52",
-    "icosahedron": "key=0:53", "greyIcosahedron": "key=0:53 key=0:32", "flatDodecahedron": "key=0:52 key=0:13",
-    "flatCube": "key=0:50 key=0:13"}
+# The modes, besides each solid of the table.
+SHOWINGS = {"greyIcosahedron": "key=0:53 key=0:32", "flatDodecahedron": "key=0:52 key=0:13",
+            "flatCube": "key=0:50 key=0:13"}
 FRAMES, STEP = 127, 14
 
 
@@ -298,8 +305,7 @@ class SameFramesTest(unittest.TestCase):
     WebGL 2 through SwiftShader against Mesa's llvmpipe, so edges and the
     lighting's rounding may differ a little."""
 
-    def compare(self, name):
-        keys = SHOWINGS[name]
+    def compare(self, name, keys):
         script = "size=640x480 frames=%d capture=0-%d/%d %s" % (FRAMES, FRAMES - 1, STEP, keys)
         with Page(SITE) as page:
             page.load("?" + urllib.parse.urlencode({"script": script}))
@@ -330,9 +336,14 @@ class SameFramesTest(unittest.TestCase):
         print("%s: at worst %.3f %% of the pixels differ by more than 16 levels, the lit box by %d px; "
               "the largest difference %d levels" % (name, 100 * worst_share, worst_box, largest))
 
+    def test_each_solid(self):
+        for key, name in solids():
+            with self.subTest(solid=name):
+                self.compare(name, "key=0:%d" % code_of(key))
 
-for showing in SHOWINGS:
-    setattr(SameFramesTest, "test_" + showing, lambda self, name=showing: self.compare(name))
+
+for showing, words in SHOWINGS.items():
+    setattr(SameFramesTest, "test_" + showing, lambda self, name=showing, keys=words: self.compare(name, keys))
 
 
 if __name__ == "__main__":

@@ -5,7 +5,9 @@ the disk, without its program or JavaScript, when WebGL is taken away and
 given back, at another device pixel ratio and beyond the browser's largest
 canvas, and offline.
 
-Run by ctest (label web) with the page's folder in PLENARA_SITE."""
+Run by ctest (label web) with the page's folder in PLENARA_SITE, the
+solid table in PLENARA_SOLIDS and the window tests' recogniser of solids
+in PLENARA_RECOGNISER."""
 import hashlib
 import os
 import re
@@ -18,7 +20,8 @@ from selenium.webdriver.common.keys import Keys
 import pictures
 import png_pixels
 from browser import Page
-from test_page import PATIENCE, SITE, press
+from solid_table import code_of, solids
+from test_page import PATIENCE, SITE, canvas_pngs, press
 
 STATE_AT_START = "Tetrahedron, coloured faces, smooth shading."
 
@@ -56,11 +59,9 @@ class KeyboardTest(unittest.TestCase):
             return ["%s, coloured faces, smooth shading." % name, number, "false", "false"]
         cases = [(51, octahedron(False, False), octahedron(False, False)),
                  (32, octahedron(True, False), octahedron(False, False)),
-                 (13, octahedron(False, True), octahedron(False, False)),
-                 (49, solid("Tetrahedron", 1), solid("Tetrahedron", 1)),
-                 (50, solid("Cube", 2), solid("Cube", 2)),
-                 (52, solid("Dodecahedron", 4), solid("Dodecahedron", 4)),
-                 (53, solid("Icosahedron", 5), solid("Icosahedron", 5))]
+                 (13, octahedron(False, True), octahedron(False, False))]
+        cases += [(code_of(key), solid(name, number), solid(name, number))
+                  for number, (key, name) in enumerate(solids(), 1) if number != 3]
         for code, after_enter, after_space in cases:
             for key, expected in ((Keys.ENTER, after_enter), (Keys.SPACE, after_space)):
                 with self.subTest(button=code, key=key):
@@ -69,19 +70,21 @@ class KeyboardTest(unittest.TestCase):
                     self.assertEqual(state(self.page), expected)
                     self.assertEqual(self.page.run("return document.activeElement.dataset.code"), str(code),
                                      "the focus stays on the button")
-        # The demo's own keys are not the toolbar's.
+        # The demo's own keys are not the toolbar's: the last solid pressed
+        # stays.
         self.page.run("arguments[0].focus()", self.button(52))
         press(self.page, "2")
-        self.assertEqual(state(self.page)[1], 5)
+        self.assertEqual(state(self.page)[1], len(solids()))
 
     def test_the_keyboard_alone_reaches_every_control_and_the_canvas_shows_its_focus(self):
+        solid_codes = [str(code_of(key)) for key, _ in solids()]
+        controls = solid_codes + ["32", "13", "full-screen"]
         order = []
-        for key in [Keys.TAB] + [Keys.ARROW_RIGHT] * 8 + [Keys.END, Keys.HOME, Keys.TAB]:
+        for key in [Keys.TAB] + [Keys.ARROW_RIGHT] * len(controls) + [Keys.END, Keys.HOME, Keys.TAB]:
             ActionChains(self.page.driver).send_keys(key).perform()
             order.append(self.page.run("const e = document.activeElement; "
                                        "return e.dataset.code || e.id || e.textContent;"))
-        self.assertEqual(order, ["49", "50", "51", "52", "53", "32", "13", "full-screen", "49", "full-screen", "49",
-                                 "the project"])
+        self.assertEqual(order, controls + [solid_codes[0], "full-screen", solid_codes[0], "the project"])
         ActionChains(self.page.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).send_keys(Keys.TAB) \
             .key_up(Keys.SHIFT).perform()
         self.assertEqual(self.page.run("return document.activeElement.id"), "canvas")
@@ -115,8 +118,8 @@ class KeyboardTest(unittest.TestCase):
             self.assertIn(role, roles)
         named = {node.get("name", {}).get("value"): node for node in nodes
                  if node.get("role", {}).get("value") == "button"}
-        for name in ("1 Tetrahedron", "2 Cube", "3 Octahedron", "4 Dodecahedron", "5 Icosahedron",
-                     "Grey faces SPACE", "Flat shading RETURN", "Full screen"):
+        for name in ["%s %s" % solid for solid in solids()] + ["Grey faces SPACE", "Flat shading RETURN",
+                                                                "Full screen"]:
             self.assertIn(name, named)
         pressed = {prop["name"]: prop["value"]["value"] for prop in named["Grey faces SPACE"].get("properties", [])}
         self.assertEqual(pressed.get("pressed"), "false")
@@ -188,6 +191,27 @@ SIZES = [(390, 844, 3, True), (844, 390, 3, True), (320, 480, 2, True), (480, 32
          (1100, 700, 1, False), (3840, 2160, 1, False), (2160, 3840, 1, False)]
 
 
+def layout(page):
+    """What of the page is beyond the window, and how its controls look."""
+    return page.run("""
+        const d = document.documentElement, out = [];
+        for (const e of document.querySelectorAll('button, a, canvas, h1, #state')) {
+          if (e.hidden || e.getClientRects().length === 0) continue;
+          const r = e.getBoundingClientRect();
+          if (r.left < 0 || r.top < 0 || r.right > innerWidth || r.bottom > innerHeight)
+            out.push(e.textContent.trim() || e.id);
+        }
+        const visible = (selector) => Array.from(document.querySelectorAll(selector))
+            .some((e) => e.getClientRects().length > 0);
+        return {scroll: [d.scrollWidth, d.scrollHeight], outside: out,
+                canvas: [canvas.clientWidth, canvas.clientHeight],
+                keys: visible('#keys'), keysOnButtons: visible('#buttons kbd'),
+                labels: Array.from(document.querySelectorAll('#buttons button')).map((b) =>
+                    Array.from(b.childNodes).filter((n) => n.nodeType === Node.TEXT_NODE ||
+                        n.getBoundingClientRect().width > 1)
+                    .map((n) => n.textContent.trim()).filter((t) => t).join(' '))};""")
+
+
 class LayoutTest(unittest.TestCase):
     def test_no_size_scrolls_or_cuts_a_control_off(self):
         with Page(SITE) as page:
@@ -203,35 +227,25 @@ class LayoutTest(unittest.TestCase):
                         "return innerWidth === %d && innerHeight === %d && canvas.width === "
                         "Math.round(canvas.getBoundingClientRect().width * devicePixelRatio)" % (width, height)),
                         PATIENCE), page.canvas_size())
-                    seen = page.run("""
-                        const d = document.documentElement, out = [];
-                        for (const e of document.querySelectorAll('button, a, canvas, h1, #state')) {
-                          if (e.hidden || e.getClientRects().length === 0) continue;
-                          const r = e.getBoundingClientRect();
-                          if (r.left < 0 || r.top < 0 || r.right > innerWidth || r.bottom > innerHeight)
-                            out.push(e.textContent.trim() || e.id);
-                        }
-                        const visible = (selector) => Array.from(document.querySelectorAll(selector))
-                            .some((e) => e.getClientRects().length > 0);
-                        return {scroll: [d.scrollWidth, d.scrollHeight], outside: out,
-                                canvas: [canvas.clientWidth, canvas.clientHeight],
-                                keys: visible('#keys'), keysOnButtons: visible('#buttons kbd'),
-                                labels: Array.from(document.querySelectorAll('#buttons button')).map((b) =>
-                                    Array.from(b.childNodes).filter((n) => n.nodeType === Node.TEXT_NODE ||
-                                        n.getBoundingClientRect().width > 1)
-                                    .map((n) => n.textContent.trim()).filter((t) => t).join(' '))};""")
+                    seen = layout(page)
                     self.assertEqual(seen["scroll"], [width, height], "the page scrolls")
                     self.assertEqual(seen["outside"], [], "cut off")
                     canvas_width, canvas_height = seen["canvas"]
                     self.assertGreaterEqual(canvas_width, 100)
                     self.assertLessEqual(abs(canvas_width * 3 - canvas_height * 4), 4)
+                    labels = seen["labels"][:len(solids()) + 2]
                     if touch:
                         self.assertFalse(seen["keys"] or seen["keysOnButtons"], "keys shown on a touch screen")
-                        self.assertEqual(seen["labels"][:7], ["Tetrahedron", "Cube", "Octahedron", "Dodecahedron",
-                                                              "Icosahedron", "Grey faces", "Flat shading"])
+                        self.assertEqual(labels, [name for _, name in solids()] + ["Grey faces", "Flat shading"])
                     else:
-                        self.assertEqual(seen["labels"][:7], ["1", "2", "3", "4", "5", "Grey faces SPACE",
-                                                              "Flat shading RETURN"])
+                        self.assertEqual(labels, [key for key, _ in solids()] + ["Grey faces SPACE",
+                                                                                  "Flat shading RETURN"])
+                    # The state names each solid in turn, in words of its own.
+                    for key, name in solids():
+                        press(page, key)
+                        seen = layout(page)
+                        self.assertEqual([seen["scroll"], seen["outside"]], [[width, height], []],
+                                         "scrolls or cuts a control off with the %s shown" % name)
 
 
 def drawing_size(page):
@@ -293,10 +307,10 @@ class ContextLossTest(unittest.TestCase):
             self.assertTrue(page.wait_for(lambda: page.frames_drawn() > lost_at + 20, PATIENCE), "no frames after")
             self.assertFalse(message.is_displayed())
             self.assertEqual(state(page)[0], "Octahedron, coloured faces, flat shading.")
-            seen = [page.canvas_picture() for _ in range(16)]
-            width, height, _ = seen[0]
-            self.assertEqual(pictures.recognise_solid([pictures.census(p) for p in seen], width * height), 3)
-            self.assertGreater(max(pictures.flat_share(p) for p in seen), 0.25, "not flat")
+            seen = canvas_pngs(page, 16, apart=0)
+            shown, held = pictures.recognise_solid(seen)
+            self.assertEqual(shown, 3, "the pictures held:\n" + held)
+            self.assertGreater(max(pictures.flat_share(png_pixels.read_png(p)) for p in seen), 0.25, "not flat")
             said = [entry for entry in page.console() if "took the WebGL context away" in entry["message"]]
             self.assertEqual(len(said), 1)
             errors = [entry["message"] for entry in page.console() if entry["level"] == "SEVERE"]

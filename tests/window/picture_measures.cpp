@@ -1,8 +1,10 @@
 #include "tests/window/picture_measures.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
+
+#include "app/solid_table.h"
+#include "tests/window/solid_signs.h"
 
 namespace {
 
@@ -15,47 +17,12 @@ Channels channelsOf(std::uint32_t pixel) {
           static_cast<int>(pixel & 0xFF)};
 }
 
-// The hues of the palette with their smallest channel taken away, scaled to
-// a largest channel of 1.
-struct HueDirection {
-  HueClass hue;
-  double r, g, b;
-};
-
-constexpr HueDirection hueDirections[] = {
-    {red, 1.0, 0.0, 0.0},    {green, 0.0, 1.0, 0.25},  {blue, 0.0, 0.0, 1.0},
-    {cyan, 0.0, 0.6, 1.0},   {yellow, 1.0, 1.0, 0.0},  {magenta, 1.0, 0.0, 0.75},
-};
-
 }  // namespace
 
-HueClass classify(std::uint32_t pixel) {
-  const Channels c = channelsOf(pixel);
-  const int top = std::max({c.r, c.g, c.b});
-  const int bottom = std::min({c.r, c.g, c.b});
-  if (top < 8) return black;
-  const int chroma = top - bottom;
-  if (chroma < 12 || chroma * 5 < top) return top > 100 ? achromaticBright : achromaticDark;
-  const double r = double(c.r - bottom) / chroma;
-  const double g = double(c.g - bottom) / chroma;
-  const double b = double(c.b - bottom) / chroma;
-  HueClass best = red;
-  double bestDistance = 1e9;
-  for (const HueDirection& direction : hueDirections) {
-    const double d = std::pow(r - direction.r, 2) + std::pow(g - direction.g, 2) +
-                     std::pow(b - direction.b, 2);
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = direction.hue;
-    }
-  }
-  return best;
-}
-
-const char* hueName(int hue) {
-  static const char* const names[] = {"black", "dark grey", "light grey", "red",    "green",
-                                      "blue",  "cyan",      "yellow",     "magenta"};
-  return names[hue];
+int HueCensus::all() const {
+  int total = 0;
+  for (int count : pixels) total += count;
+  return total;
 }
 
 int HueCensus::lit() const {
@@ -103,41 +70,77 @@ int differingPixels(const Picture& a, const Picture& b) {
 
 namespace {
 
-constexpr int faceInView = 150;  // pixels of a colour that make a face
-
-int coloursInView(const HueCensus& picture) {
-  int colours = 0;
-  for (int hue = red; hue < hueClassCount; ++hue) colours += picture.has(static_cast<HueClass>(hue), faceInView);
-  return colours;
-}
-
 int largestChannelStep(std::uint32_t a, std::uint32_t b) {
   const Channels x = channelsOf(a);
   const Channels y = channelsOf(b);
   return std::max({std::abs(x.r - y.r), std::abs(x.g - y.g), std::abs(x.b - y.b)});
 }
 
-}  // namespace
+// What a run of pictures shows of its solid's sign.
+struct SeenSign {
+  std::array<bool, hueClassCount> hues{};
+  bool darkGrey = false;
+  int fewColours = 0;  // the fourth fewest colours in a picture
+  int usable = 0;      // pictures with enough of the solid in them
+};
 
-int recogniseSolid(const std::vector<HueCensus>& pictures) {
-  bool warmHues = false;
-  bool greyFace = false;
+SeenSign seenIn(const std::vector<HueCensus>& pictures) {
+  SeenSign seen;
   std::vector<int> colourCounts;
   for (const HueCensus& picture : pictures) {
-    if (picture.lit() < 500) continue;
-    warmHues = warmHues || picture.has(cyan, faceInView) || picture.has(yellow, faceInView) ||
-               picture.has(magenta, faceInView);
-    greyFace = greyFace || picture.has(achromaticDark, faceInView);
-    colourCounts.push_back(coloursInView(picture));
+    const double share = picture.all() / (640.0 * 480.0);
+    if (picture.lit() < 500 * share) continue;
+    int colours = 0;
+    for (int hue = achromaticDark; hue < hueClassCount; ++hue) {
+      if (picture.pixels[hue] < 150 * share) continue;  // less than a face
+      if (hue == achromaticDark) seen.darkGrey = true;
+      if (hue >= red) seen.hues[hue] = true;
+      colours += hue >= red;
+    }
+    colourCounts.push_back(colours);
   }
-  if (colourCounts.size() < 4) return 0;
-  if (!warmHues) return 1;
+  seen.usable = static_cast<int>(colourCounts.size());
   // The fourth fewest, so that one odd glimpse (a face edge-on, a balloon
   // hiding another) does not decide.
   std::sort(colourCounts.begin(), colourCounts.end());
-  const int fewColours = colourCounts[3];
-  if (greyFace) return fewColours <= 4 ? 3 : 5;
-  return fewColours <= 3 ? 2 : 4;
+  if (seen.usable >= 4) seen.fewColours = colourCounts[3];
+  return seen;
+}
+
+bool fits(const SolidSettings& solid, const SolidSign& sign, const SeenSign& seen) {
+  for (int hue = red; hue < hueClassCount; ++hue)
+    if (seen.hues[hue] && !sign.hues[hue]) return false;
+  if (seen.darkGrey && !hasFaceWithoutHue(solid)) return false;
+  return seen.darkGrey || !sign.greyFace;
+}
+
+// Lower is likelier: the fewest hues, then the smallest view that holds
+// the colours seen, or else the one that falls the least short of them.
+int unlikelihood(const SolidSign& sign, const SeenSign& seen) {
+  const int shortOf = seen.fewColours - sign.coloursInView;
+  return sign.hueCount() * 1000 + (shortOf <= 0 ? sign.coloursInView : 100 + shortOf);
+}
+
+}  // namespace
+
+int recogniseSolid(const std::vector<HueCensus>& pictures) {
+  const SeenSign seen = seenIn(pictures);
+  if (seen.usable < 4) return 0;
+  int best = 0;
+  int bestUnlikelihood = 0;
+  bool tied = false;
+  for (int i = 0; i < solidCount; ++i) {
+    const SolidSign sign = signOf(solidTable[i]);
+    if (!fits(solidTable[i], sign, seen)) continue;
+    const int unlikely = unlikelihood(sign, seen);
+    if (best != 0 && unlikely == bestUnlikelihood) tied = true;
+    if (best == 0 || unlikely < bestUnlikelihood) {
+      best = i + 1;
+      bestUnlikelihood = unlikely;
+      tied = false;
+    }
+  }
+  return tied ? 0 : best;
 }
 
 double zeroStepShareWhereColoursChange(const Picture& picture) {

@@ -7,21 +7,24 @@
 #include "harness/files.h"
 #include "plenara_identity.h"
 #include "tests/window/picture_measures.h"
+#include "tools/solid_pictures.h"
 
 namespace {
 
 struct Shot {
-  const char* file;
+  std::string file;
   bool coloured;
   bool flat;
 };
 
-const Shot shots[] = {
-    {"1-tetrahedron.png", true, false},  {"2-cube.png", true, false},
-    {"3-octahedron.png", true, false},   {"4-dodecahedron.png", true, false},
-    {"5-icosahedron.png", true, false},  {"6-grey-faces.png", false, false},
-    {"7-flat-shading.png", true, true},
-};
+// Each solid of the table, then grey faces and flat shading.
+std::vector<Shot> shots() {
+  std::vector<Shot> all;
+  for (int i = 0; i < solidCount; ++i) all.push_back({solidPictureName(solidTable[i]) + ".png", true, false});
+  all.push_back({"grey-faces.png", false, false});
+  all.push_back({"flat-shading.png", true, true});
+  return all;
+}
 
 int blackPixels(const Picture& picture) {
   return static_cast<int>(std::count(picture.pixels.begin(), picture.pixels.end(), 0u));
@@ -35,7 +38,7 @@ TEST(Preview, SavesPicturesOfALitSolidOnBlack) {
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.out.find(plenaraTitle), std::string::npos);
 
-  for (const Shot& shot : shots) {
+  for (const Shot& shot : shots()) {
     SCOPED_TRACE(shot.file);
     const std::string path = folder + "/" + shot.file;
     EXPECT_NE(result.out.find("saved " + path), std::string::npos) << "its path is not printed";

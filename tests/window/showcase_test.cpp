@@ -14,16 +14,27 @@
 #include "harness/program_layout.h"
 #include "tests/window/animation_reader.h"
 #include "tests/window/picture_measures.h"
+#include "tools/solid_pictures.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* const animations[] = {"1-tetrahedron", "2-cube",         "3-octahedron",  "4-dodecahedron",
-                                  "5-icosahedron", "6-grey-faces",   "7-flat-shading"};
-constexpr const char* wholeWindow = "8-whole-window.webp";
-constexpr const char* smoothAndFlat = "9-smooth-and-flat.png";
+// A cycle of each solid of the table, then of grey faces and flat shading.
+std::vector<std::string> animationNames() {
+  std::vector<std::string> names;
+  for (int i = 0; i < solidCount; ++i) names.push_back(solidPictureName(solidTable[i]));
+  names.push_back("grey-faces");
+  names.push_back("flat-shading");
+  return names;
+}
+const std::vector<std::string> animations = animationNames();
+constexpr const char* wholeWindow = "whole-window.webp";
+constexpr const char* smoothAndFlat = "smooth-and-flat.png";
 constexpr int framesInACycle = 63;  // every second frame of 2π / 0.05
+// A second of every solid, of grey faces, of flat shading and of colours
+// again, every second frame.
+const std::size_t wholeWindowFrames = static_cast<std::size_t>(solidCount + 3) * 60 / 2;
 constexpr std::uintmax_t largestFile = 1024 * 1024;
 
 // Every file of a folder, by name, with its bytes.
@@ -63,7 +74,7 @@ TEST_F(ShowcaseTest, MakesExactlyItsPicturesAndTheSameBytesOnEveryRun) {
   const std::map<std::string, std::string> one = filesIn(first);
   std::vector<std::string> names;
   for (const auto& [name, bytes] : one) names.push_back(name);
-  std::vector<std::string> expected(std::begin(animations), std::end(animations));
+  std::vector<std::string> expected = animations;
   for (std::string& name : expected) name += ".webp";
   expected.push_back(wholeWindow);
   expected.push_back(smoothAndFlat);
@@ -85,7 +96,7 @@ int blackBorderViolations(const Picture& frame) {
 TEST_F(ShowcaseTest, EachAnimationHoldsOneCycleFramedOnTheWholeSolid) {
   int widestOfAll = 0;
   int side = 0;
-  for (const char* name : animations) {
+  for (const std::string& name : animations) {
     SCOPED_TRACE(name);
     const std::string path = first + "/" + name + ".webp";
     const Animation animation = readAnimation(path);
@@ -117,10 +128,10 @@ TEST_F(ShowcaseTest, EachAnimationHoldsOneCycleFramedOnTheWholeSolid) {
 }
 
 // Every solid and mode in the whole window, at half size, every second
-// frame: 480 frames, a solid in each.
+// frame, a solid in each.
 TEST_F(ShowcaseTest, TheWholeWindowRunsThroughEverySolidAtHalfSize) {
   const Animation animation = readAnimation(first + "/" + wholeWindow);
-  ASSERT_EQ(animation.frames.size(), 240u);
+  ASSERT_EQ(animation.frames.size(), wholeWindowFrames);
   EXPECT_EQ(animation.width, 320);
   EXPECT_EQ(animation.height, 240);
   EXPECT_LT(fs::file_size(first + "/" + wholeWindow), largestFile);
@@ -159,10 +170,14 @@ TEST_F(ShowcaseTest, SmoothAndFlatShowTheSameFrameEnlargedTwice) {
   EXPECT_GT(differing, litLeft / 10) << "flat shading looks like smooth";
 }
 
-// docs/images holds what the showcase makes: another CPU's rasteriser may
-// differ in a few pixels, never in more than 1 %.
+// docs/images holds what the showcase makes, and the README shows all of
+// it: another CPU's rasteriser may differ in a few pixels, never in more
+// than 1 %.
 TEST_F(ShowcaseTest, TheReadmePicturesAreWhatItMakes) {
-  for (const char* name : animations) {
+  const std::string readme = readFile(PLENARA_README);
+  for (const auto& [name, bytes] : filesIn(first))
+    EXPECT_NE(readme.find("(docs/images/" + name + ")"), std::string::npos) << "README.md does not show " << name;
+  for (const std::string& name : animations) {
     SCOPED_TRACE(name);
     const Animation committed = readAnimation(std::string(PLENARA_IMAGES) + "/" + name + ".webp");
     const Animation made = readAnimation(first + "/" + name + ".webp");

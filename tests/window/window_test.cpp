@@ -13,17 +13,22 @@
 #include <sstream>
 #include <thread>
 
+#include "app/solid_table.h"
 #include "harness/files.h"
 #include "harness/statistics.h"
+#include "harness/x_session.h"
 #include "platform/policy/stack_limit.h"
 #include "plenara_identity.h"
-#include "tests/unit/expected_solids.h"
 #include "tests/usage_text.h"
 #include "tests/window/picture_measures.h"
 
 namespace {
 
 
+
+// The key of solid `solid` of the table: a character key's keysym is its
+// code.
+unsigned long keysymOf(int solid) { return static_cast<unsigned char>(solidTable[solid - 1].key); }
 
 void pause(double seconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
@@ -97,12 +102,13 @@ TEST_F(DemoWindowTest, AnimatesALitSolidOnBlack) {
   EXPECT_EQ(program.standardError(), "");
 }
 
-// Solid 1 is shown at start, so the digits are tried from 2 on, and 1 last.
-TEST_F(DemoWindowTest, EachDigitShowsItsOwnSolid) {
-  const int solids = static_cast<int>(expectedSolids().size());
-  for (int i = 1; i <= solids; ++i) {
-    const int solid = i % solids + 1;
-    press(XK_0 + static_cast<unsigned long>(solid));
+// Solid 1 is shown at start, so the keys are tried from solid 2 on, and 1
+// last.
+TEST_F(DemoWindowTest, EachSolidsKeyShowsItsOwnSolid) {
+  for (int i = 1; i <= solidCount; ++i) {
+    const int solid = i % solidCount + 1;
+    SCOPED_TRACE(solidTable[solid - 1].name);
+    press(keysymOf(solid));
     const std::vector<HueCensus> seen = censuses(16);
     std::string description;
     for (const HueCensus& picture : seen) description += picture.text() + "\n";
@@ -137,7 +143,7 @@ TEST_F(DemoWindowTest, ReturnSwitchesBetweenSmoothAndFlatShading) {
 }
 
 TEST_F(DemoWindowTest, KeysWithoutAnEffectChangeNothingButTheAnimation) {
-  const unsigned long afterTheLastSolid = XK_1 + expectedSolids().size();
+  const unsigned long afterTheLastSolid = keysymOf(solidCount) + 1;
   for (unsigned long key : std::vector<unsigned long>{XK_a, XK_0, afterTheLastSolid, XK_x, XK_Tab,
                                                      XK_BackSpace, XK_F1, XK_Left})
     press(key);
@@ -192,8 +198,12 @@ TEST(TightStack, TheStackTheBackendAsksForIsEnoughForEverySolidAndMode) {
   XClient client(display);
   const unsigned long window = client.waitForWindow(plenaraTitle, 60.0);
   ASSERT_NE(window, 0u) << program.standardError();
-  for (unsigned long key : {XK_2, XK_3, XK_4, XK_5, XK_space, XK_1, XK_2, XK_3, XK_4, XK_5, XK_Return,
-                            XK_1, XK_2, XK_3, XK_4, XK_5, XK_space}) {
+  std::vector<unsigned long> keys;
+  for (unsigned long mode : {XK_space, XK_Return, XK_space}) {
+    for (int solid = 1; solid <= solidCount; ++solid) keys.push_back(keysymOf(solid));
+    keys.push_back(mode);
+  }
+  for (unsigned long key : keys) {
     client.pressKey(window, key);
     ASSERT_TRUE(client.waitForFrames(window, 2, 60.0)) << program.standardError();
   }
@@ -214,10 +224,12 @@ TEST_F(DemoWindowTest, SurvivesExtremeSizesAndAStormOfResizes) {
     ASSERT_FALSE(program.hasExited()) << size[0] << " x " << size[1] << ": "
                                       << program.standardError();
   }
-  const unsigned long keys[] = {XK_1, XK_2, XK_3, XK_4, XK_5, XK_space, XK_Return, XK_a};
-  for (int i = 0; i < 300; ++i) {
-    client.resize(window, 1 + (i * 37) % 900, 1 + (i * 53) % 700);
-    if (i % 10 == 0) client.pressKey(window, keys[i / 10 % 8]);
+  std::vector<unsigned long> keys;
+  for (int solid = 1; solid <= solidCount; ++solid) keys.push_back(keysymOf(solid));
+  keys.insert(keys.end(), {XK_space, XK_Return, XK_a});
+  for (std::size_t i = 0; i < 300; ++i) {
+    client.resize(window, 1 + static_cast<int>(i * 37 % 900), 1 + static_cast<int>(i * 53 % 700));
+    if (i % 10 == 0) client.pressKey(window, keys[i / 10 % keys.size()]);
   }
   client.resize(window, 640, 480);
   pause(1.0);
