@@ -1,0 +1,156 @@
+#include "platform/wayland/keyboard.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+#include <wayland-client.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include "platform/policy/key_bytes.h"
+#include "platform/wayland/event_wait.h"
+#include "platform/wayland/monotonic_clock.h"
+#include "platform/wayland/pointer.h"
+
+namespace wayland {
+
+namespace {
+
+constexpr std::int64_t nanosecondsPerMillisecond = 1'000'000;
+
+struct KeyRepeat {
+  int rate = 25;    // a second; 0: keys do not repeat
+  int delay = 600;  // milliseconds before the first repeat
+  bool held = false;
+  xkb_keycode_t key = 0;
+  std::int64_t next = 0;
+};
+
+struct Keyboard {
+  wl_keyboard* keyboard = nullptr;
+  xkb_context* context = nullptr;
+  xkb_keymap* keymap = nullptr;
+  xkb_state* state = nullptr;
+  KeyRepeat repeat;
+};
+Keyboard keyboard;
+
+void dropKeymap() {
+  if (keyboard.state != nullptr) xkb_state_unref(keyboard.state);
+  if (keyboard.keymap != nullptr) xkb_keymap_unref(keyboard.keymap);
+  keyboard.state = nullptr;
+  keyboard.keymap = nullptr;
+}
+
+void followKeymap(void*, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size) {
+  dropKeymap();
+  void* text = format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0)
+                                                           : MAP_FAILED;
+  close(fd);
+  if (text == MAP_FAILED) return;
+  keyboard.keymap = xkb_keymap_new_from_string(keyboard.context, static_cast<const char*>(text),
+                                               XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+  munmap(text, size);
+  if (keyboard.keymap != nullptr) keyboard.state = xkb_state_new(keyboard.keymap);
+}
+
+// The code of what the key types now, with the modifiers held now; -1 for
+// none.
+int typedByte(xkb_keycode_t key) {
+  char text[16];
+  const int length = xkb_state_key_get_utf8(keyboard.state, key, text, sizeof text);
+  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof text) return -1;
+  return keyByteOfText(text);
+}
+
+void queueKey(int byte) {
+  const PointerPlace place = pointerPlace();
+  queueEvent(keyEvent(static_cast<unsigned char>(byte), place.x, place.y));
+}
+
+// A key pressed: its character, or full screen for F11. The key repeats
+// while it is held, as X's autorepeat does, unless it types nothing; F11
+// does not, so that holding it does not flip the window back and forth.
+void pressKey(xkb_keycode_t key) {
+  keyboard.repeat.held = false;
+  if (xkb_state_key_get_one_sym(keyboard.state, key) == XKB_KEY_F11) {
+    queueEvent(eventOf(WindowEvent::Kind::fullScreen));
+    return;
+  }
+  const int byte = typedByte(key);
+  if (byte < 0) return;
+  queueKey(byte);
+  if (keyboard.repeat.rate <= 0 || !xkb_keymap_key_repeats(keyboard.keymap, key)) return;
+  keyboard.repeat.held = true;
+  keyboard.repeat.key = key;
+  keyboard.repeat.next = monotonicNanoseconds() + keyboard.repeat.delay * nanosecondsPerMillisecond;
+}
+
+void followKey(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state) {
+  if (keyboard.state == nullptr) return;
+  const xkb_keycode_t code = key + 8;  // evdev's numbers, as xkbcommon counts them
+  if (state == WL_KEYBOARD_KEY_STATE_PRESSED)
+    pressKey(code);
+  else if (keyboard.repeat.held && keyboard.repeat.key == code)
+    keyboard.repeat.held = false;
+}
+
+void followModifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
+                     std::uint32_t locked, std::uint32_t group) {
+  if (keyboard.state != nullptr) xkb_state_update_mask(keyboard.state, depressed, latched, locked, 0, 0, group);
+}
+
+void followRepeatInfo(void*, wl_keyboard*, std::int32_t rate, std::int32_t delay) {
+  keyboard.repeat.rate = rate;
+  keyboard.repeat.delay = delay;
+}
+
+void followEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
+// Keys held when the window loses the keyboard are not the window's any more.
+void followLeave(void*, wl_keyboard*, std::uint32_t, wl_surface*) { keyboard.repeat.held = false; }
+
+const wl_keyboard_listener keyboardListener = {followKeymap, followEnter,     followLeave,
+                                               followKey,    followModifiers, followRepeatInfo};
+
+void startKeyboard(wl_seat* seat) {
+  keyboard.context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+  keyboard.keyboard = wl_seat_get_keyboard(seat);
+  wl_keyboard_add_listener(keyboard.keyboard, &keyboardListener, nullptr);
+}
+
+void releaseKeyboard() {
+  if (keyboard.keyboard == nullptr) return;
+  wl_keyboard_release(keyboard.keyboard);
+  dropKeymap();
+  xkb_context_unref(keyboard.context);
+  keyboard = {};
+}
+
+void followCapabilities(void*, wl_seat* seat, std::uint32_t capabilities) {
+  const bool hasKeyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+  if (hasKeyboard && keyboard.keyboard == nullptr) startKeyboard(seat);
+  if (!hasKeyboard) releaseKeyboard();
+  followPointer(seat, (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0);
+}
+
+void ignoreName(void*, wl_seat*, const char*) {}
+
+const wl_seat_listener seatListener = {followCapabilities, ignoreName};
+
+}  // namespace
+
+void listenToSeat(wl_seat* seat) { wl_seat_add_listener(seat, &seatListener, nullptr); }
+
+std::int64_t nextKeyRepeat() { return keyboard.repeat.held ? keyboard.repeat.next : -1; }
+
+void repeatDueKeys(std::int64_t now) {
+  KeyRepeat& repeat = keyboard.repeat;
+  if (!repeat.held || now < repeat.next || keyboard.state == nullptr) return;
+  if (const int byte = typedByte(repeat.key); byte >= 0) queueKey(byte);
+  // One repeat however late: no burst makes up for a loop that was busy.
+  const std::int64_t interval = 1'000'000'000 / repeat.rate;
+  repeat.next += interval;
+  if (repeat.next <= now) repeat.next = now + interval;
+}
+
+void stopKeyboard() { releaseKeyboard(); }
+
+}  // namespace wayland
