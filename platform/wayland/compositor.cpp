@@ -20,7 +20,10 @@
 
 namespace wayland {
 
-Compositor compositor;
+// Made once and never destroyed: the module's static destructors run
+// before the program's exit hooks, which still let go of the window
+// through it when the program ends inside a callback.
+Compositor& compositor = *new Compositor;
 
 namespace {
 

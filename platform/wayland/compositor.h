@@ -37,7 +37,7 @@ struct Compositor {
   std::vector<CompositorOutput> outputs;
 };
 
-extern Compositor compositor;
+extern Compositor& compositor;
 
 // Connects and binds the globals; empty, or the failure as
 // windowFailureText gives it.

@@ -21,7 +21,10 @@ struct DecoratedToplevel {
   bool configured = false;
   std::string failure;  // what libdecor said was wrong
 };
-DecoratedToplevel window;
+// Made once and never destroyed: the module's static destructors run
+// before the program's exit hooks, which still let go of the window
+// through it when the program ends inside a callback.
+DecoratedToplevel& window = *new DecoratedToplevel;
 
 void followError(libdecor*, libdecor_error, const char* message) {
   window.failure = windowFailureText(WindowFailure::noDisplay, std::string("libdecor: ") + message);

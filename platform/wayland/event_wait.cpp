@@ -17,7 +17,10 @@ namespace wayland {
 
 namespace {
 
-WindowEvents queued;
+// Made once and never destroyed: the module's static destructors run
+// before the program's exit hooks, which still let go of the window
+// through it when the program ends inside a callback.
+WindowEvents& queued = *new WindowEvents;
 
 // How long poll may sleep: until the next key repeat is due, or for ever.
 int pollTimeout(bool wait) {

@@ -23,7 +23,10 @@ struct ScaleFollowing {
   wp_viewport* viewport = nullptr;
   wp_fractional_scale_v1* fractionalScale = nullptr;
 };
-ScaleFollowing following;
+// Made once and never destroyed: the module's static destructors run
+// before the program's exit hooks, which still let go of the window
+// through it when the program ends inside a callback.
+ScaleFollowing& following = *new ScaleFollowing;
 
 // On the outputs it is on, the largest of their scales. Before the
 // compositor has said where the window is, the scale of the only output,
