@@ -11,13 +11,16 @@ cd "$PLENARA_ROOT"
 # Debian packages, by what they are for.
 # Building the program, its GL library and the preview:
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config freeglut3-dev libgl-dev libegl-dev libgles-dev libx11-dev
-                libxrandr-dev libxtst-dev libpng-dev libwebp-dev)
-# Running the demo: Mesa's OpenGL drivers, and xdpyinfo to see whether there
-# is a display:
-RUN_PACKAGES=(libgl1-mesa-dri x11-utils)
+                libxrandr-dev libxtst-dev libpng-dev libwebp-dev libwayland-dev wayland-protocols libdecor-0-dev
+                libxkbcommon-dev)
+# Running the demo: Mesa's OpenGL drivers, xdpyinfo to see whether there
+# is a display, and libdecor's plugin for the title bar on a compositor
+# that draws none:
+RUN_PACKAGES=(libgl1-mesa-dri x11-utils libdecor-0-plugin-1-cairo)
 # The tests: GoogleTest, Python for the table generators, virtual X and
-# Wayland sessions, valgrind, and the checks of the desktop entry:
-TEST_PACKAGES=(libgtest-dev python3 xvfb xauth weston xwayland valgrind desktop-file-utils)
+# Wayland sessions (sway with its tools grim, wtype and swaymsg, weston),
+# valgrind, and the checks of the desktop entry:
+TEST_PACKAGES=(libgtest-dev python3 xvfb xauth weston xwayland sway grim wtype valgrind desktop-file-utils)
 # Making and checking the Debian package:
 PACKAGE_PACKAGES=(debhelper dpkg-dev lintian appstream)
 # The benchmarks:
