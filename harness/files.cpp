@@ -23,17 +23,22 @@ void removeFoldersMade() {
   for (const std::string& folder : foldersMade()) std::filesystem::remove_all(folder, ignored);
 }
 
-}  // namespace
-
-std::string makeTemporaryFolder(const std::string& name) {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                        "/plenara-" + name + "-XXXXXX";
+std::string makeFolderIn(const std::string& base, const std::string& name) {
+  std::string pattern = base + "/plenara-" + name + "-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) return {};
   if (foldersMade().empty()) std::atexit(removeFoldersMade);
   foldersMade().push_back(pattern);
   return pattern;
 }
+
+}  // namespace
+
+std::string makeTemporaryFolder(const std::string& name) {
+  const char* base = std::getenv("TMPDIR");
+  return makeFolderIn(base != nullptr && *base != '\0' ? base : "/tmp", name);
+}
+
+std::string makeSharedTemporaryFolder(const std::string& name) { return makeFolderIn("/tmp", name); }
 
 std::string readFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
