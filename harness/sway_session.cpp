@@ -27,6 +27,8 @@ std::string configText(const SwayOptions& options, const std::string& runtime) {
   const char* floating = "floating enable, border none, move absolute position 0 0";
   if (!options.floatingAppId.empty())
     config << "for_window [app_id=\"" << options.floatingAppId << "\"] " << floating << "\n";
+  if (options.smallestFloating > 0)
+    config << "floating_minimum_size " << options.smallestFloating << " x " << options.smallestFloating << "\n";
   if (!options.floatingClass.empty())
     config << "for_window [class=\"" << options.floatingClass << "\"] " << floating << "\n";
   // Where Xwayland is, for the tests to find: sway's own DISPLAY.

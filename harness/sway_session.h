@@ -21,6 +21,7 @@ struct SwayOptions {
   // no border, at the size it asks for, instead of being tiled.
   std::string floatingAppId;
   std::string floatingClass;  // the same for an X window of this WM_CLASS class, through Xwayland
+  int smallestFloating = 0;   // the smallest a floating window may be made, if not sway's own
   bool xwayland = false;  // an X display beside it, for X programs on the same compositor
 };
 

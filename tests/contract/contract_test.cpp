@@ -2,8 +2,8 @@
 // contract of platform/tinygl/README.md, through the contract probe (a
 // program that writes every callback it gets) and through the real
 // program. A backend with a window is driven in a desktop session of its
-// own, its window system chosen outright; an off-screen backend by its
-// script. A part of the contract that does not apply to a backend says so
+// own (a virtual X display, or sway for Wayland), its window system chosen
+// outright; an off-screen backend by its script. A part of the contract that does not apply to a backend says so
 // and is skipped.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -20,10 +21,15 @@
 #include "harness/files.h"
 #include "harness/process_time.h"
 #include "harness/program_layout.h"
+#include "harness/sway_session.h"
 #include "harness/x_session.h"
 #include "plenara_identity.h"
 #include "registered_backends.h"
 #include "tests/usage_text.h"
+
+// Last: its macros (None, Bool) would meet GoogleTest's names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -78,23 +84,90 @@ class ContractTest : public testing::TestWithParam<Backend> {
   std::string folder;
 };
 
-// A program running on the backend in a virtual display of its own.
+bool onWayland(const Backend& backend) { return backend.session == Session::wayland; }
+
+// sway floats the demo's window at the top left corner at the size it
+// asks for, as an X window manager leaves it, and lets it be as small as
+// one pixel.
+SwayOptions swayForTheDemo() {
+  SwayOptions options;
+  options.floatingAppId = plenaraApplicationId;
+  options.smallestFloating = 1;
+  return options;
+}
+
+// A program running on the backend in a desktop session of its own: a
+// virtual X display, or sway for a Wayland backend. What a test does to the
+// window, each session does its own way: XTest or wtype for keys, the
+// window manager's messages or sway's commands.
 struct LiveRun {
   LiveRun(const Backend& backend, const std::string& binary, const std::vector<std::string>& environment = {})
-      : program({binary}, display, environmentFor(backend, environment)) {}
+      : display(onWayland(backend) ? nullptr : std::make_unique<VirtualDisplay>()),
+        sway(onWayland(backend) ? std::make_unique<SwaySession>(swayForTheDemo()) : nullptr),
+        program(std::vector<std::string>{binary}, display ? display->name() : std::string(),
+                sessionEnvironment(backend, environment)),
+        client(display ? std::make_unique<XClient>(*display) : nullptr) {}
 
-  // The window once it shows; fails the test when it does not.
+  std::vector<std::string> sessionEnvironment(const Backend& backend, std::vector<std::string> more) const {
+    more = environmentFor(backend, more);
+    if (sway) {
+      const std::vector<std::string> socket = sway->clientEnvironment();
+      more.insert(more.end(), socket.begin(), socket.end());
+    }
+    return more;
+  }
+
+  // The window once it shows (with the keyboard's focus on Wayland); 0
+  // when it does not.
   unsigned long window() {
-    if (found == 0) found = client.waitForWindow(plenaraTitle, 60.0);
-    return found;
+    if (found != 0) return found;
+    if (sway) return found = sway->waitForFocusedWindow(plenaraApplicationId, 60.0) ? 1 : 0;
+    return found = client->waitForWindow(plenaraTitle, 60.0);
   }
   bool drawnFrames(int count) {
     return waitUntil([&] { return displaysIn(program.standardOutput()) >= count; }, 30.0);
   }
+  // wtype's keyboard has one symbol on each key, with no shifted level: a
+  // shifted key is typed as the character SHIFT gives it on the US layout
+  // that Xvfb has.
+  void pressKey(unsigned long keysym, bool shifted = false) {
+    if (!sway) return client->pressKey(window(), keysym, shifted);
+    if (shifted)
+      sway->type({std::string(1, shiftedOnUsLayout(keysym))});
+    else
+      sway->type({"-k", XKeysymToString(keysym)});
+  }
+  static char shiftedOnUsLayout(unsigned long keysym) {
+    if (keysym >= XK_1 && keysym <= XK_9) return "!@#$%^&*("[keysym - XK_1];
+    KeySym lower = 0, upper = 0;
+    XConvertCase(keysym, &lower, &upper);
+    return static_cast<char>(upper);
+  }
+  // sway takes a new size once the window has drawn at the one before (a
+  // transaction of its own): a size asked for sooner may be lost.
+  void resize(int width, int height) {
+    if (!sway) return client->resize(window(), width, height);
+    sway->command(demoCriteria() + " resize set " + std::to_string(width) + " " + std::to_string(height));
+    waitUntil([&] {
+      const auto shown = sway->window(plenaraApplicationId);
+      return shown && shown->width == width && shown->height == height;
+    }, 10.0);
+  }
+  // As a window manager asks: WM_DELETE_WINDOW, or xdg_toplevel.close.
+  void requestClose() {
+    if (!sway) return client->requestClose(window());
+    sway->command(demoCriteria() + " kill");
+  }
+  bool windowGone() {
+    if (sway) return !sway->window(plenaraApplicationId);
+    return !client->windowExists(found);
+  }
+  static std::string demoCriteria() { return "[app_id=\"" + std::string(plenaraApplicationId) + "\"]"; }
 
-  VirtualDisplay display;
+  std::unique_ptr<VirtualDisplay> display;
+  std::unique_ptr<SwaySession> sway;
   RunningProgram program;
-  XClient client{display};
+  std::unique_ptr<XClient> client;
   unsigned long found = 0;
 };
 
@@ -106,7 +179,7 @@ TEST_P(ContractTest, ReshapesBeforeTheFirstDisplayAndDrawsWhatIsPosted) {
     LiveRun run(GetParam(), laidOut(CONTRACT_PROBE));
     ASSERT_NE(run.window(), 0u) << run.program.standardError();
     ASSERT_TRUE(run.drawnFrames(30)) << run.program.standardOutput();
-    run.client.pressKey(run.window(), XK_Escape);
+    run.pressKey(XK_Escape);
     ASSERT_TRUE(run.program.waitForExit(10.0));
     EXPECT_EQ(run.program.exitStatus(), 0) << run.program.standardError();
     output = run.program.standardOutput();
@@ -144,7 +217,7 @@ TEST_P(ContractTest, GivesKeysAsTheCharacterCodesTheyType) {
     ASSERT_NE(run.window(), 0u) << run.program.standardError();
     ASSERT_TRUE(run.drawnFrames(1));
     for (const TypedKey& key : keys) {
-      run.client.pressKey(run.window(), key.keysym, key.shifted);
+      run.pressKey(key.keysym, key.shifted);
       if (key.code >= 0) expected.push_back(key.code);
     }
     ASSERT_TRUE(run.program.waitForExit(10.0)) << "ESC did not end it";
@@ -172,8 +245,11 @@ TEST_P(ContractTest, ReshapesToEveryNewSize) {
     LiveRun run(GetParam(), laidOut(CONTRACT_PROBE));
     ASSERT_NE(run.window(), 0u);
     ASSERT_TRUE(run.drawnFrames(1));
-    for (const auto& [width, height] : {std::pair{500, 400}, std::pair{1, 1}, std::pair{1200, 90}}) {
-      run.client.resize(run.window(), width, height);
+    // sway keeps a floating window at least 100 x 60 (its sane minimum),
+    // where an X window may be one pixel.
+    const std::pair<int, int> smallest = run.sway ? std::pair{100, 60} : std::pair{1, 1};
+    for (const auto& [width, height] : {std::pair{500, 400}, smallest, std::pair{1200, 90}}) {
+      run.resize(width, height);
       const std::string wanted = std::to_string(width) + " " + std::to_string(height);
       EXPECT_TRUE(waitUntil(
           [&] {
@@ -197,7 +273,22 @@ TEST_P(ContractTest, ShowsTheRealProgramsWindowWithItsTitleClassAndIcon) {
   LiveRun run(GetParam(), laidOut(PLENARA_BINARY));
   const unsigned long window = run.window();
   ASSERT_NE(window, 0u) << run.program.standardError();
-  XClient& client = run.client;
+  const std::string entry = readFile(PLENARA_DESKTOP_ENTRY);
+  if (run.sway) {
+    // On Wayland the compositor takes the icon from the desktop entry that
+    // the app id names (the entry is installed as APP_ID.desktop); there is
+    // no class, icon name, machine or process id for the window to carry.
+    const auto shown = run.sway->window(plenaraApplicationId);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->title, plenaraTitle);
+    EXPECT_EQ(shown->width, 640);
+    EXPECT_EQ(shown->height, 480);
+    EXPECT_NE(entry.find("\nIcon="), std::string::npos) << entry;
+    run.pressKey(XK_Escape);
+    EXPECT_TRUE(run.program.waitForExit(10.0));
+    return;
+  }
+  XClient& client = *run.client;
   // The backend sets the rest of the identity just after it makes the
   // window, the icon's name last; the title may show first.
   EXPECT_TRUE(waitUntil([&] { return client.text(window, "_NET_WM_ICON_NAME") == plenaraIconName; }, 10.0));
@@ -210,7 +301,6 @@ TEST_P(ContractTest, ShowsTheRealProgramsWindowWithItsTitleClassAndIcon) {
   EXPECT_EQ(geometry.height, 480);
   EXPECT_EQ(client.windowClass(window),
             (std::vector<std::string>{plenaraWindowInstance, plenaraWindowClass}));
-  const std::string entry = readFile(PLENARA_DESKTOP_ENTRY);
   EXPECT_NE(entry.find(std::string("\nStartupWMClass=") + plenaraWindowClass + "\n"), std::string::npos)
       << entry;
 
@@ -276,7 +366,7 @@ TEST_P(ContractTest, KeepsThePaceOfSixtyFramesASecondUnlessVblankModeIsZero) {
     LiveRun run(GetParam(), probe, environment);
     ASSERT_NE(run.window(), 0u) << run.program.standardError();
     ASSERT_TRUE(run.drawnFrames(90)) << run.program.standardOutput();
-    run.client.pressKey(run.window(), XK_Escape);
+    run.pressKey(XK_Escape);
     ASSERT_TRUE(run.program.waitForExit(10.0));
     const std::vector<Sleep> sleeps = sleepsIn(readFile(sleepLog));
     const std::vector<long long> swaps = swapsIn(readFile(swapLog));
@@ -305,7 +395,19 @@ struct Concealment {
   const char* name;
   // Hides the window, and returns what shows it again.
   std::function<std::function<void()>(XClient&, unsigned long)> hide;
+  // The same under sway, or null with why this does not apply on Wayland.
+  std::function<std::function<void()>(const SwaySession&)> hideOnWayland;
+  const char* notOnWayland;
 };
+
+// Moved to another workspace, and back to the one shown.
+std::function<void()> moveToAnotherWorkspace(const SwaySession& sway) {
+  sway.command(LiveRun::demoCriteria() + " move container to workspace 9");
+  return [&sway] {
+    sway.command(LiveRun::demoCriteria() + " move container to workspace 1");
+    sway.command(LiveRun::demoCriteria() + " focus");
+  };
+}
 
 void PrintTo(const Concealment& concealment, std::ostream* out) { *out << concealment.name; }
 
@@ -314,22 +416,26 @@ const Concealment concealments[] = {
      [](XClient& client, unsigned long window) {
        client.unmap(window);
        return std::function<void()>([&client, window] { client.map(window); });
-     }},
+     },
+     moveToAnotherWorkspace, nullptr},
     {"iconified",
      [](XClient& client, unsigned long window) {
        client.iconify(window);
        return std::function<void()>([&client, window] { client.restore(window); });
-     }},
+     },
+     nullptr, "a Wayland client cannot be iconified from outside, nor told it is (xdg-shell 5 has no such state)"},
     {"covered",
      [](XClient& client, unsigned long) {
        const unsigned long cover = client.coverTheScreen();
        return std::function<void()>([&client, cover] { client.destroyWindow(cover); });
-     }},
+     },
+     nullptr, "a Wayland client is not told that it is covered; the compositor keeps sending it frames"},
     {"offScreen",
      [](XClient& client, unsigned long window) {
        client.move(window, -5000, -5000);
        return std::function<void()>([&client, window] { client.move(window, 0, 0); });
-     }},
+     },
+     nullptr, "a Wayland client is not told where its window is, and cannot be moved off the output"},
 };
 
 class RestTest : public testing::TestWithParam<std::tuple<Backend, Concealment>> {};
@@ -338,13 +444,17 @@ class RestTest : public testing::TestWithParam<std::tuple<Backend, Concealment>>
 TEST_P(RestTest, AWindowNobodyCanSeeDrawsNothingAndGoesOnWhenSeen) {
   const auto& [backend, concealment] = GetParam();
   SKIP_WITHOUT_WINDOW(backend, "The rest");
+  if (onWayland(backend) && concealment.hideOnWayland == nullptr)
+    GTEST_SKIP() << "Being " << concealment.name << " does not apply to " << backend.name << ": "
+                 << concealment.notOnWayland;
   const std::string folder = makeTemporaryFolder("rest");
   LiveRun run(backend, layOutProgram(folder, CONTRACT_PROBE, backend.module));
   const unsigned long window = run.window();
   ASSERT_NE(window, 0u) << run.program.standardError();
   ASSERT_TRUE(run.drawnFrames(10));
 
-  const std::function<void()> show = concealment.hide(run.client, window);
+  const std::function<void()> show =
+      run.sway ? concealment.hideOnWayland(*run.sway) : concealment.hide(*run.client, window);
   // Hidden, it stops drawing once it has heard of it: no frame for a whole
   // second, which a window that draws at 60 a second never goes without,
   // however busy the machine.
@@ -365,7 +475,7 @@ TEST_P(RestTest, AWindowNobodyCanSeeDrawsNothingAndGoesOnWhenSeen) {
   show();
   const int framesWhenShown = displaysIn(run.program.standardOutput());
   EXPECT_TRUE(run.drawnFrames(framesWhenShown + 10)) << "it does not go on";
-  run.client.pressKey(window, XK_Escape);
+  run.pressKey(XK_Escape);
   EXPECT_TRUE(run.program.waitForExit(10.0));
   EXPECT_EQ(run.program.exitStatus(), 0);
 }
@@ -397,15 +507,15 @@ TEST_P(ContractTest, EndsWithStatusZeroOnEscapeAndOnAClose) {
     const unsigned long window = run.window();
     ASSERT_NE(window, 0u) << run.program.standardError();
     if (close) {
-      run.client.requestClose(window);
+      run.requestClose();
     } else {
-      run.client.pressKey(window, XK_Escape);
+      run.pressKey(XK_Escape);
     }
     ASSERT_TRUE(run.program.waitForExit(10.0));
     EXPECT_EQ(run.program.exitStatus(), 0);
     EXPECT_EQ(run.program.standardOutput(), usageText);
     EXPECT_EQ(run.program.standardError(), "");
-    EXPECT_TRUE(waitUntil([&] { return !run.client.windowExists(window); }, 5.0));
+    EXPECT_TRUE(waitUntil([&] { return run.windowGone(); }, 5.0));
   }
 }
 
