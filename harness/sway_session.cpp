@@ -31,8 +31,11 @@ std::string configText(const SwayOptions& options, const std::string& runtime) {
     config << "floating_minimum_size " << options.smallestFloating << " x " << options.smallestFloating << "\n";
   if (!options.floatingClass.empty())
     config << "for_window [class=\"" << options.floatingClass << "\"] " << floating << "\n";
-  // Where Xwayland is, for the tests to find: sway's own DISPLAY.
-  if (options.xwayland) config << "exec echo \"$DISPLAY\" > " << runtime << "/x-display\n";
+  // Xwayland lets in clients of sway's user alone: root's too, for the
+  // programs under test; then where it is, for them to find.
+  if (options.xwayland)
+    config << "exec sh -c '/usr/bin/xhost +si:localuser:root >/dev/null && echo \"$DISPLAY\" > " << runtime
+           << "/x-display'\n";
   return config.str();
 }
 

@@ -47,7 +47,8 @@ class SwaySession {
   const std::string& failure() const { return failure_; }  // why it is not running
   // What a client needs to connect: WAYLAND_DISPLAY, an absolute path.
   std::vector<std::string> clientEnvironment() const;
-  const std::string& xDisplay() const { return xDisplay_; }  // ":N" with Xwayland, else empty
+  // ":N" with Xwayland (which lets root's clients in), else empty.
+  const std::string& xDisplay() const { return xDisplay_; }
 
   // A command of sway's (swaymsg's words); true when sway carried it out.
   bool command(const std::string& words) const;
