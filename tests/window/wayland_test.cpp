@@ -1,5 +1,7 @@
-// The demo in a Wayland session, as GNOME and KDE run them, through
-// Xwayland: weston on its headless backend with its X window manager.
+// The demo through X11 in a Wayland session, as GNOME and KDE run them:
+// weston on its headless backend with Xwayland and its X window manager,
+// the program given the X display alone (native_wayland_test.cpp has the
+// native window).
 //
 // Keys cannot be sent into Xwayland from outside: it takes input only from
 // the compositor, and weston's headless backend has no input device to
