@@ -75,10 +75,14 @@ check_installed_program() {
   grep -qF "Plenara - Shows morphing platonic polyhedra" <<<"$output"
   rm -rf "$bin/libs"
 
+  # With neither a Wayland compositor nor an X display, the one line names
+  # what each window system looked for, Wayland's first.
   status=0
-  env -u DISPLAY "$bin/plenara" >/dev/null 2>"$scratch/err" || status=$?
+  env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR "$bin/plenara" >/dev/null 2>"$scratch/err" \
+    || status=$?
   [ "$status" -eq 1 ] || { echo "without a display: status $status, wanted 1: $(cat "$scratch/err")"; return 1; }
-  grep -qF "no display: DISPLAY is not set" "$scratch/err"
+  grep -qF "no display: WAYLAND_DISPLAY and XDG_RUNTIME_DIR are not set; DISPLAY is not set" "$scratch/err" \
+    || { echo "without a display: $(cat "$scratch/err")"; return 1; }
 
   mkdir -p "$scratch/pictures"
   "$preview" "$bin/plenara" "$scratch/pictures" >/dev/null || { echo "real run failed"; return 1; }
