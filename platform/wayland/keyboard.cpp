@@ -5,6 +5,8 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <cstring>
+
 #include "platform/policy/key_bytes.h"
 #include "platform/wayland/event_wait.h"
 #include "platform/wayland/monotonic_clock.h"
@@ -46,7 +48,10 @@ void followKeymap(void*, wl_keyboard*, std::uint32_t format, std::int32_t fd, st
                                                            : MAP_FAILED;
   close(fd);
   if (text == MAP_FAILED) return;
-  keyboard.keymap = xkb_keymap_new_from_string(keyboard.context, static_cast<const char*>(text),
+  // The text within the size the compositor gave, whether or not it ends
+  // in a NUL there.
+  const auto* keymap = static_cast<const char*>(text);
+  keyboard.keymap = xkb_keymap_new_from_buffer(keyboard.context, keymap, strnlen(keymap, size),
                                                XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
   munmap(text, size);
   if (keyboard.keymap != nullptr) keyboard.state = xkb_state_new(keyboard.keymap);
@@ -144,6 +149,10 @@ std::int64_t nextKeyRepeat() { return keyboard.repeat.held ? keyboard.repeat.nex
 void repeatDueKeys(std::int64_t now) {
   KeyRepeat& repeat = keyboard.repeat;
   if (!repeat.held || now < repeat.next || keyboard.state == nullptr) return;
+  if (repeat.rate <= 0) {  // the compositor stopped the repeats meanwhile
+    repeat.held = false;
+    return;
+  }
   if (const int byte = typedByte(repeat.key); byte >= 0) queueKey(byte);
   // One repeat however late: no burst makes up for a loop that was busy.
   const std::int64_t interval = 1'000'000'000 / repeat.rate;
