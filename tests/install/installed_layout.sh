@@ -81,7 +81,7 @@ check_installed_program() {
   env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR "$bin/plenara" >/dev/null 2>"$scratch/err" \
     || status=$?
   [ "$status" -eq 1 ] || { echo "without a display: status $status, wanted 1: $(cat "$scratch/err")"; return 1; }
-  grep -qF "no display: WAYLAND_DISPLAY and XDG_RUNTIME_DIR are not set; DISPLAY is not set" "$scratch/err" \
+  grep -qF "no display: wayland: WAYLAND_DISPLAY and XDG_RUNTIME_DIR are not set; x11: DISPLAY is not set" "$scratch/err" \
     || { echo "without a display: $(cat "$scratch/err")"; return 1; }
 
   mkdir -p "$scratch/pictures"
