@@ -144,14 +144,16 @@ struct LiveRun {
     return static_cast<char>(upper);
   }
   // sway takes a new size once the window has drawn at the one before (a
-  // transaction of its own): a size asked for sooner may be lost.
+  // transaction of its own): a size asked for sooner may be lost. So the
+  // window draws twice at its size first.
   void resize(int width, int height) {
     if (!sway) return client->resize(window(), width, height);
-    sway->command(demoCriteria() + " resize set " + std::to_string(width) + " " + std::to_string(height));
     waitUntil([&] {
-      const auto shown = sway->window(plenaraApplicationId);
-      return shown && shown->width == width && shown->height == height;
-    }, 10.0);
+      const std::string output = program.standardOutput();
+      const std::size_t reshape = output.rfind("reshape ");
+      return reshape != std::string::npos && displaysIn(output.substr(reshape)) >= 2;
+    }, 30.0);
+    sway->command(demoCriteria() + " resize set " + std::to_string(width) + " " + std::to_string(height));
   }
   // As a window manager asks: WM_DELETE_WINDOW, or xdg_toplevel.close.
   void requestClose() {
