@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "harness/wait_until.h"
+
 namespace {
 
 std::vector<char*> nullTerminated(const std::vector<std::string>& words) {
@@ -198,4 +200,14 @@ ProcessResult runProcess(const std::vector<std::string>& command, const ProcessO
   result.status = result.exited ? WEXITSTATUS(status) : -1;
   result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   return result;
+}
+
+void stopChild(pid_t child, double seconds) {
+  if (child <= 0) return;
+  kill(child, SIGTERM);
+  int status;
+  if (!waitUntil([&] { return waitpid(child, &status, WNOHANG) == child; }, seconds)) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
 }

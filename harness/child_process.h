@@ -32,6 +32,10 @@ pid_t startChild(const ChildSetup& setup, std::string* failure = nullptr);
 // ended it.
 int waitForChild(pid_t child);
 
+// Ends a server the harness started, by its PID: SIGTERM, and SIGKILL if it
+// is still there after `seconds`; then reaps it.
+void stopChild(pid_t child, double seconds = 10.0);
+
 // A child run to its end with a time limit, and what it wrote.
 struct ProcessResult {
   bool started = false;

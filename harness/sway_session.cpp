@@ -134,13 +134,7 @@ SwaySession::~SwaySession() {
     waitpid(keyboardPid_, nullptr, 0);
   }
   if (keyboardInput_ >= 0) close(keyboardInput_);
-  if (pid_ <= 0) return;
-  ::kill(pid_, SIGTERM);
-  int status;
-  if (!waitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, 10.0)) {
-    ::kill(pid_, SIGKILL);
-    waitpid(pid_, &status, 0);
-  }
+  stopChild(pid_);
 }
 
 void SwaySession::kill() {

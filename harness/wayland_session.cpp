@@ -44,12 +44,4 @@ WaylandSession::WaylandSession() {
   if (displayName_.empty()) failure_ = "weston did not offer an X display: " + readFile(log);
 }
 
-WaylandSession::~WaylandSession() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
-  int status;
-  if (!waitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, 10.0)) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, &status, 0);
-  }
-}
+WaylandSession::~WaylandSession() { stopChild(pid_); }

@@ -55,15 +55,7 @@ WestonSession::WestonSession(int width, int height) {
   socket_ = socket;
 }
 
-WestonSession::~WestonSession() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
-  int status;
-  if (!waitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, 10.0)) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, &status, 0);
-  }
-}
+WestonSession::~WestonSession() { stopChild(pid_); }
 
 std::vector<std::string> WestonSession::clientEnvironment() const {
   return {"WAYLAND_DISPLAY=" + socket_};

@@ -63,14 +63,7 @@ VirtualDisplay::VirtualDisplay(const DisplayOptions& options) {
 VirtualDisplay::~VirtualDisplay() { stop(); }
 
 void VirtualDisplay::stop() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
-  int status;
-  for (int tries = 0; tries < 200 && waitpid(pid_, &status, WNOHANG) == 0; ++tries) usleep(10000);
-  if (waitpid(pid_, &status, WNOHANG) == 0) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, &status, 0);
-  }
+  stopChild(pid_, 2.0);
   pid_ = -1;
 }
 
