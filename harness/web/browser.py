@@ -11,14 +11,17 @@ import threading
 import time
 
 from selenium import webdriver
-from selenium.common.exceptions import TimeoutException
+from selenium.common.exceptions import TimeoutException, WebDriverException
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.utils import free_port
 
 import png_pixels
 import site_server
 
 CHROMIUM = shutil.which("chromium") or "/usr/bin/chromium"
 CHROMEDRIVER = shutil.which("chromedriver") or "/usr/bin/chromedriver"
+DRIVER_ATTEMPTS = 5
+PORT_TAKEN = "port not available"
 
 
 class Page:
@@ -47,13 +50,29 @@ class Page:
             options.add_argument(argument)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         environment = dict(os.environ, TMPDIR=self.folder, HOME=self.folder)
-        service = Service(CHROMEDRIVER, env=environment, log_path=os.devnull)
+        self.driver = None
         try:
-            self.driver = webdriver.Chrome(service=service, options=options)
+            self.driver = self._start_driver(options, environment)
         except Exception:
-            self.driver = None
             self.close()
             raise
+
+    def _start_driver(self, options, environment):
+        # chromedriver is told a port that was free a moment before. Another
+        # process on the machine (a test beside this one) may take it in
+        # between; the driver then ends at once, saying so, and a new port
+        # is tried. Any other early end is the error it is.
+        output_path = os.path.join(self.folder, "chromedriver-output.txt")
+        for attempt in range(1, DRIVER_ATTEMPTS + 1):
+            with open(output_path, "wb") as output:
+                service = Service(CHROMEDRIVER, port=free_port(), env=environment, log_file=output)
+                try:
+                    return webdriver.Chrome(service=service, options=options)
+                except WebDriverException as error:
+                    with open(output_path, "rb") as written:
+                        said = written.read().decode(errors="replace")
+                    if PORT_TAKEN not in said or attempt == DRIVER_ATTEMPTS:
+                        raise WebDriverException("%s\nchromedriver said:\n%s" % (error.msg, said)) from error
 
     def close(self):
         try:

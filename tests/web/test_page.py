@@ -10,6 +10,7 @@ solids in the environment: PLENARA_SITE, PLENARA_SOLIDS, PLENARA_PROGRAM,
 PLENARA_CAPTURE_LIBRARY, PLENARA_RECOGNISER."""
 import os
 import shutil
+import socket
 import statistics
 import subprocess
 import tempfile
@@ -22,6 +23,7 @@ from selenium.webdriver.common.keys import Keys
 
 import pictures
 import png_pixels
+import browser
 from browser import Page
 from solid_table import code_of, solids
 
@@ -196,6 +198,34 @@ class WithoutWebGl2Test(unittest.TestCase):
             self.assertFalse(page.driver.find_element("id", "canvas").is_displayed())
             self.assertIn("needs WebGL 2", message.text)
             self.assertIn("the window could not be opened: no OpenGL: ", message.text)
+
+
+class BrowserStartTest(unittest.TestCase):
+    """Tests beside each other pick free ports at the same time: a port
+    taken between the pick and chromedriver's start costs a new pick, not
+    the test."""
+
+    def test_a_driver_port_taken_meanwhile_is_replaced(self):
+        # Bound, not listening: as the local end of another program's
+        # connection holds a port.
+        taken = socket.socket()
+        taken.bind(("127.0.0.1", 0))
+        handed_out = []
+
+        def taken_first():
+            handed_out.append(taken.getsockname()[1] if not handed_out else real_free_port())
+            return handed_out[-1]
+
+        real_free_port = browser.free_port
+        browser.free_port = taken_first
+        try:
+            with Page(SITE) as page:
+                page.load()
+                self.assertTrue(page.wait_for(lambda: page.frames_drawn() > 0, PATIENCE), "no frames")
+        finally:
+            browser.free_port = real_free_port
+            taken.close()
+        self.assertEqual(len(handed_out), 2, "ports handed out: %s" % handed_out)
 
 
 class PagePictureTest(unittest.TestCase):
