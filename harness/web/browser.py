@@ -22,6 +22,21 @@ CHROMIUM = shutil.which("chromium") or "/usr/bin/chromium"
 CHROMEDRIVER = shutil.which("chromedriver") or "/usr/bin/chromedriver"
 DRIVER_ATTEMPTS = 5
 PORT_TAKEN = "port not available"
+# Chromium listens on a socket in its TMPDIR, which is the browser's folder,
+# and a socket's path holds at most 107 bytes.
+SOCKET_IN_TMPDIR = "/org.chromium.Chromium.XXXXXX/SingletonSocket"
+SOCKET_PATH_ROOM = 107
+
+
+def browser_folder():
+    """A new folder for the browser's profile and its temporary files: in
+    TMPDIR, or in /tmp where TMPDIR lies too deep for Chromium's socket (it
+    would end at once, saying only that it exited)."""
+    folder = tempfile.mkdtemp(prefix="plenara-browser-")
+    if len(folder) + len(SOCKET_IN_TMPDIR) <= SOCKET_PATH_ROOM:
+        return folder
+    os.rmdir(folder)
+    return tempfile.mkdtemp(prefix="plenara-browser-", dir="/tmp")
 
 
 class Page:
@@ -31,7 +46,7 @@ class Page:
     `browser_arguments` go to Chromium's command line."""
 
     def __init__(self, site, width=1100, height=700, fast_callbacks=False, browser_arguments=()):
-        self.folder = tempfile.mkdtemp(prefix="plenara-browser-")
+        self.folder = browser_folder()
         self.server = site_server.SiteServer(site, quiet=True)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.base = "http://127.0.0.1:%d/" % self.server.server_address[1]

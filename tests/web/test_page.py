@@ -201,9 +201,9 @@ class WithoutWebGl2Test(unittest.TestCase):
 
 
 class BrowserStartTest(unittest.TestCase):
-    """Tests beside each other pick free ports at the same time: a port
-    taken between the pick and chromedriver's start costs a new pick, not
-    the test."""
+    """The browser starts whatever else runs beside it and wherever TMPDIR
+    is: a port taken between the pick and chromedriver's start costs a new
+    pick, and a TMPDIR too deep for Chromium's socket a folder elsewhere."""
 
     def test_a_driver_port_taken_meanwhile_is_replaced(self):
         # Bound, not listening: as the local end of another program's
@@ -226,6 +226,21 @@ class BrowserStartTest(unittest.TestCase):
             browser.free_port = real_free_port
             taken.close()
         self.assertEqual(len(handed_out), 2, "ports handed out: %s" % handed_out)
+
+    def test_a_temporary_folder_deep_down_is_no_hindrance(self):
+        deep = tempfile.mkdtemp(prefix="a-temporary-folder-of-a-long-name-")
+        deep = os.path.join(deep, "and-one-more-inside-it-of-a-long-name-too")
+        os.mkdir(deep)
+        tempfile.tempdir, outer = deep, tempfile.tempdir
+        try:
+            with Page(SITE) as page:
+                page.load()
+                self.assertTrue(page.wait_for(lambda: page.frames_drawn() > 0, PATIENCE), "no frames")
+                folder = page.folder
+        finally:
+            tempfile.tempdir = outer
+            shutil.rmtree(os.path.dirname(deep))
+        self.assertFalse(os.path.exists(folder), "the browser's folder is left: " + folder)
 
 
 class PagePictureTest(unittest.TestCase):
