@@ -41,15 +41,15 @@ bool windowManagerDoesFullScreen(Display* display) {
   return supported;
 }
 
-// The EWMH request: _NET_WM_STATE, add (1) or remove (0) the full-screen
-// state, from a normal application (source 1).
-void askTheWindowManager(Display* display, Window window, bool fullScreen) {
+// The EWMH request: _NET_WM_STATE, toggle (2) the full-screen state, from a
+// normal application (source 1). The manager's own state decides.
+void askTheWindowManager(Display* display, Window window) {
   XEvent event = {};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
   event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = fullScreen ? 1 : 0;
+  event.xclient.data.l[0] = 2;
   event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
   event.xclient.data.l[3] = 1;
   XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
@@ -57,9 +57,8 @@ void askTheWindowManager(Display* display, Window window, bool fullScreen) {
 }
 
 // Without a window manager, the window itself is moved and sized.
-void setByHand(Display* display, Window window, bool fullScreen) {
-  if (fullScreen == savedPlace.fullScreen) return;
-  if (!fullScreen) {
+void toggleByHand(Display* display, Window window) {
+  if (savedPlace.fullScreen) {
     XMoveResizeWindow(display, window, savedPlace.x, savedPlace.y, savedPlace.width, savedPlace.height);
     savedPlace.fullScreen = false;
     return;
@@ -77,13 +76,13 @@ void setByHand(Display* display, Window window, bool fullScreen) {
 
 }  // namespace
 
-void setCurrentWindowFullScreen(bool fullScreen) {
+void toggleCurrentWindowFullScreen() {
   Display* display = glXGetCurrentDisplay();
   const Window window = glXGetCurrentDrawable();
   if (display == nullptr || window == None) return;
   if (windowManagerDoesFullScreen(display))
-    askTheWindowManager(display, window, fullScreen);
+    askTheWindowManager(display, window);
   else
-    setByHand(display, window, fullScreen);
+    toggleByHand(display, window);
   XFlush(display);
 }

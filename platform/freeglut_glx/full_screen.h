@@ -3,7 +3,7 @@
 // the reshape that follows.
 #pragma once
 
-// Sets the current window (GLX's current drawable) full screen or back:
-// through the window manager where it keeps the EWMH full-screen state,
-// by moving and sizing the window itself where there is none.
-void setCurrentWindowFullScreen(bool fullScreen);
+// Turns the current window (GLX's current drawable) full screen or back:
+// through the window manager's toggle of its EWMH full-screen state where
+// it keeps one, by moving and sizing the window itself where there is none.
+void toggleCurrentWindowFullScreen();

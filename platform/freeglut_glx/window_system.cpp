@@ -141,8 +141,8 @@ void swapBuffers() {
   if (!xConnectionIsLost()) swapCurrentBuffers();
 }
 
-void setFullScreen(bool fullScreen) {
-  if (!xConnectionIsLost()) setCurrentWindowFullScreen(fullScreen);
+void toggleFullScreen() {
+  if (!xConnectionIsLost()) toggleCurrentWindowFullScreen();
 }
 
 void limitWindowSize(int largestWidth, int largestHeight) { limitCurrentWindowSize(largestWidth, largestHeight); }
@@ -161,7 +161,7 @@ void disconnect() {
 }  // namespace
 
 extern const WindowSystem windowSystem = {"x11",          true,           &connect,       &makeWindow,
-                                          &takeEvents,    &readyForFrame, &swapBuffers,   &setFullScreen,
+                                          &takeEvents,    &readyForFrame, &swapBuffers,   &toggleFullScreen,
                                           &limitWindowSize, &disconnect};
 
 }  // namespace freeglut_glx

@@ -28,7 +28,7 @@ void takeScriptedEvents(WindowEvents& events, bool wait);
 void saveScriptedFrame();
 void closeOffscreenWindow();
 inline bool offscreenIsAlwaysReady() { return true; }
-inline void offscreenHasNoScreen(bool) {}
+inline void offscreenHasNoScreen() {}
 inline void offscreenHasNoWindowManager(int, int) {}
 
 // The surface and the context, made current.

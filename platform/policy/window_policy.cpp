@@ -110,8 +110,7 @@ void carryOut(WindowState& w, const WindowEvent& event) {
       if (w.callbacks.keyboard != nullptr) w.callbacks.keyboard(event.key, event.x, event.y);
       break;
     case WindowEvent::Kind::fullScreen:
-      w.fullScreen = !w.fullScreen;
-      w.system->setFullScreen(w.fullScreen);
+      w.system->toggleFullScreen();
       break;
     case WindowEvent::Kind::expose:
       w.redisplayPosted = true;

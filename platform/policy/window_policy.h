@@ -10,7 +10,7 @@
 //   - the events of the window system, carried out one at a time after
 //     its own dispatch has returned, the reshape before the first display;
 //   - the rest of a window nobody can see, and of one too large to draw;
-//   - F11's state;
+//   - F11, which turns over the window system's own full-screen state;
 //   - the pace of the frames;
 //   - the one line and status 1 when the window is lost.
 #pragma once

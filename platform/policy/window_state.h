@@ -32,7 +32,6 @@ struct WindowState {
   WindowVisibility visibility;
   bool tooLarge = false;
   bool saidTooLarge = false;
-  bool fullScreen = false;  // as F11 last left it
   bool closed = false;
   FramePace pace;
 };

@@ -123,8 +123,10 @@ struct WindowSystem {
   bool (*readyForFrame)();
   // Shows the frame drawn: the buffer swap, without a GL call of its own.
   void (*swapBuffers)();
-  // Fills the screen, or gives the window its place and size back.
-  void (*setFullScreen)(bool fullScreen);
+  // Fills the screen, or gives the window its place and size back where it
+  // fills it: by the window system's own state, so that a change made
+  // elsewhere (the window manager's key for it) is undone by the next F11.
+  void (*toggleFullScreen)();
   // Tells the window manager the largest size the window may take.
   void (*limitWindowSize)(int largestWidth, int largestHeight);
   // Lets go of the window and the connection; from the exit hooks too,

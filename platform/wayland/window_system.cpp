@@ -66,8 +66,10 @@ void swapBuffers() {
   if (!swapEglBuffers()) connectionIsLost();
 }
 
-void setFullScreen(bool fullScreen) {
-  if (!connectionIsLost()) setToplevelFullScreen(fullScreen);
+// The compositor's last configure says whether the window fills the
+// screen, whoever made it so.
+void toggleFullScreen() {
+  if (!connectionIsLost()) setToplevelFullScreen(!windowSize.fullScreen);
 }
 
 void limitWindowSize(int largestWidth, int largestHeight) {
@@ -78,7 +80,7 @@ void limitWindowSize(int largestWidth, int largestHeight) {
 }  // namespace
 
 extern const WindowSystem windowSystem = {"wayland",          true,           &connect,       &makeWindow,
-                                          &takeWaylandEvents, &readyForFrame, &swapBuffers,   &setFullScreen,
+                                          &takeWaylandEvents, &readyForFrame, &swapBuffers,   &toggleFullScreen,
                                           &limitWindowSize,   &disconnect};
 
 }  // namespace wayland

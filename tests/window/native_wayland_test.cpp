@@ -195,7 +195,7 @@ TEST(NativeWayland, AtScaleTwoItDrawsTwiceThePixelsSharp) {
 }
 
 // F11 fills the output with the window, drawn to its edges, and gives it
-// its size back.
+// its size back, also after sway made it fill the output.
 TEST(NativeWayland, F11FillsTheOutputAndComesBack) {
   SwaySession session(floatingDemo());
   ASSERT_TRUE(session.running()) << session.failure();
@@ -214,10 +214,19 @@ TEST(NativeWayland, F11FillsTheOutputAndComesBack) {
     return litPixels(crop(whole, 640, 0, 640, 1024)) + litPixels(crop(whole, 0, 480, 640, 544)) > 100;
   }, 60.0));
   ASSERT_TRUE(session.type({"-k", "F11"}));
-  EXPECT_TRUE(waitUntil([&] {
+  const auto backAtItsSize = [&] {
     window = session.window(plenaraApplicationId);
     return window && !window->fullScreen && window->width == 640 && window->height == 480;
+  };
+  EXPECT_TRUE(waitUntil(backAtItsSize, 30.0));
+  // Full screen by sway's own command: the next F11 gives the window back.
+  ASSERT_TRUE(session.command("[app_id=\"" + std::string(plenaraApplicationId) + "\"] fullscreen enable"));
+  EXPECT_TRUE(waitUntil([&] {
+    window = session.window(plenaraApplicationId);
+    return window && window->fullScreen;
   }, 30.0));
+  ASSERT_TRUE(session.type({"-k", "F11"}));
+  EXPECT_TRUE(waitUntil(backAtItsSize, 30.0));
   session.type({"-k", "Escape"});
   ASSERT_TRUE(run.program.waitForExit(10.0));
   EXPECT_EQ(run.program.exitStatus(), 0);
