@@ -154,6 +154,7 @@ void disconnect() {
   closeCheckedDisplay(x11.held);
   x11.held = nullptr;
   if (!xConnectionIsLost() && x11.freeglutReady && glutGet(GLUT_INIT_STATE)) glutExit();
+  watchConnection(-1, nullptr);  // closed: its number may be another file's next
   x11.freeglutReady = false;
   x11.display = nullptr;
 }

@@ -65,9 +65,7 @@ bool hasHungUp(int fd) {
 }
 
 void onFault(int signal) {
-  // The fault is met on the program's own thread, inside the GL's X
-  // code, not inside the C library: what the program wrote can be flushed.
-  if (watchedConnection >= 0 && hasHungUp(watchedConnection)) endForLostWindow(lostLine);
+  if (watchedConnection >= 0 && hasHungUp(watchedConnection)) endForLostWindowFromSignal(lostLine);
   // Not the connection's doing: the fault happens again on return, and
   // ends the program as it would have without this handler.
   for (std::size_t i = 0; i < std::size(faults); ++i)

@@ -55,4 +55,3 @@ void endStandardErrorCapture() {
   if (heldStandardError >= 0) dup2(heldStandardError, STDERR_FILENO);
 }
 
-int realStandardError() { return heldStandardError >= 0 ? heldStandardError : STDERR_FILENO; }

@@ -30,7 +30,3 @@ class StandardErrorCapture {
 // Standard error back where it was, if a capture holds it: a lost
 // connection's one line must reach the user from inside the check too.
 void endStandardErrorCapture();
-
-// The descriptor of the real standard error, also while a capture holds
-// its place; for a signal handler's one line.
-int realStandardError();

@@ -150,6 +150,10 @@ void destroyPolicyContext(GlContext context) {
 
 void endForLostWindow(const char* line) {
   std::fflush(stdout);
+  endForLostWindowFromSignal(line);
+}
+
+void endForLostWindowFromSignal(const char* line) {
   endStandardErrorCapture();
   (void)!write(STDERR_FILENO, line, std::strlen(line));
   _exit(EXIT_FAILURE);

@@ -28,3 +28,6 @@ TINYGL_DECLARE_ADAPTED_OPERATIONS
 // was lost: written to the real standard error also while a capture holds
 // it, and nothing run after, which could touch what is lost.
 [[noreturn]] void endForLostWindow(const char* line);
+// The same from a signal handler: standard output is left as it is, as
+// stdio is not safe there.
+[[noreturn]] void endForLostWindowFromSignal(const char* line);
