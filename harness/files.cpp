@@ -1,5 +1,6 @@
 #include "harness/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +41,21 @@ std::string makeTemporaryFolder(const std::string& name) {
 
 std::string makeSharedTemporaryFolder(const std::string& name) { return makeFolderIn("/tmp", name); }
 
+std::string fileStartingWith(const std::string& folder, const std::string& prefix) {
+  std::string found;
+  if (DIR* listing = opendir(folder.c_str())) {
+    while (dirent* entry = readdir(listing))
+      if (std::string(entry->d_name).rfind(prefix, 0) == 0) found = folder + "/" + entry->d_name;
+    closedir(listing);
+  }
+  return found;
+}
+
+bool isSocket(const std::string& path) {
+  struct stat status;
+  return !path.empty() && stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
+}
+
 std::string readFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream text;
@@ -72,8 +88,11 @@ std::string writeWholeFile(const std::string& path, const void* bytes, std::size
     left -= static_cast<std::size_t>(wrote);
   }
   // mkstemp makes the file for its owner alone; a picture is for anyone.
-  if (fchmod(fd, 0644) != 0 || fsync(fd) != 0 || close(fd) != 0 || rename(partial.c_str(), path.c_str()) != 0) {
-    const std::string why = std::strerror(errno);
+  const bool kept = fchmod(fd, 0644) == 0 && fsync(fd) == 0;
+  const int keptError = errno;
+  const bool closed = close(fd) == 0;
+  if (!kept || !closed || rename(partial.c_str(), path.c_str()) != 0) {
+    const std::string why = std::strerror(kept ? errno : keptError);
     unlink(partial.c_str());
     return why;
   }

@@ -13,6 +13,9 @@ std::string makeTemporaryFolder(const std::string& name);
 std::string makeSharedTemporaryFolder(const std::string& name);
 
 std::string readFile(const std::string& path);
+// The first file in `folder` whose name starts with `prefix`, or empty.
+std::string fileStartingWith(const std::string& folder, const std::string& prefix);
+bool isSocket(const std::string& path);
 
 // Writes `size` bytes to `path`, whole or not at all: into a new file
 // beside it, which takes the place of `path` once everything is written.

@@ -1,6 +1,5 @@
 #include "harness/sway_session.h"
 
-#include <dirent.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -37,22 +36,6 @@ std::string configText(const SwayOptions& options, const std::string& runtime) {
     config << "exec sh -c '/usr/bin/xhost +si:localuser:root >/dev/null && echo \"$DISPLAY\" > " << runtime
            << "/x-display'\n";
   return config.str();
-}
-
-// The first file in `folder` whose name starts with `prefix`.
-std::string fileStartingWith(const std::string& folder, const std::string& prefix) {
-  std::string found;
-  if (DIR* listing = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(listing))
-      if (std::string(entry->d_name).rfind(prefix, 0) == 0) found = folder + "/" + entry->d_name;
-    closedir(listing);
-  }
-  return found;
-}
-
-bool isSocket(const std::string& path) {
-  struct stat status;
-  return !path.empty() && stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "harness/weston_session.h"
 
-#include <dirent.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,22 +12,6 @@ namespace {
 
 constexpr const char* weston = "/usr/bin/weston";
 constexpr const char* screenshooter = "/usr/bin/weston-screenshooter";
-
-bool isSocket(const std::string& path) {
-  struct stat status;
-  return stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
-}
-
-// The picture weston-screenshooter left in `folder`, by its name.
-std::string screenshotIn(const std::string& folder) {
-  std::string found;
-  if (DIR* listing = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(listing))
-      if (std::string(entry->d_name).rfind("wayland-screenshot", 0) == 0) found = folder + "/" + entry->d_name;
-    closedir(listing);
-  }
-  return found;
-}
 
 }  // namespace
 
@@ -61,13 +43,16 @@ std::vector<std::string> WestonSession::clientEnvironment() const {
   return {"WAYLAND_DISPLAY=" + socket_};
 }
 
+// weston-screenshooter writes its picture into the folder it runs in, under
+// a name of its own; the picture goes once it is read.
 Picture WestonSession::capture() const {
-  const std::string folder = makeTemporaryFolder("weston-picture");
   ProcessOptions options;
   options.environment = {"WAYLAND_DISPLAY=" + socket_, "XDG_RUNTIME_DIR=" + runtime_};
-  options.workingDirectory = folder;
+  options.workingDirectory = runtime_;
   const ProcessResult result = runProcess({screenshooter}, options);
-  const std::string path = screenshotIn(folder);
-  if (!result.exited || result.status != 0 || path.empty()) return {};
-  return Picture::loadPng(path);
+  const std::string path = fileStartingWith(runtime_, "wayland-screenshot");
+  if (path.empty()) return {};
+  Picture picture = result.exited && result.status == 0 ? Picture::loadPng(path) : Picture{};
+  unlink(path.c_str());
+  return picture;
 }
