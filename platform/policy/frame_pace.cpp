@@ -16,13 +16,13 @@ std::int64_t tick(const FramePace& pace, std::int64_t k) {
   return pace.anchor + k * nanosecondsPerSecond / framesPerSecond;
 }
 
+}  // namespace
+
 std::int64_t monotonicNow() {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
   return std::int64_t{now.tv_sec} * nanosecondsPerSecond + now.tv_nsec;
 }
-
-}  // namespace
 
 FramePace paceFromEnvironment() {
   FramePace pace;

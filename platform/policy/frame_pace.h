@@ -32,6 +32,9 @@ inline constexpr std::int64_t tickNanoseconds = nanosecondsPerSecond / framesPer
 // How far before its tick a frame may be shown.
 inline constexpr std::int64_t onTimeMargin = 1'000'000;
 
+// Now on CLOCK_MONOTONIC, in nanoseconds: the pace's clock.
+std::int64_t monotonicNow();
+
 // A pace for this process: lifted when vblank_mode is 0, read as Mesa reads
 // it (a number: "00", " 0" and "0x0" are 0 too).
 FramePace paceFromEnvironment();

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/policy/frame_pace.h"
 #include "platform/wayland/compositor.h"
 #include "platform/wayland/connection_loss.h"
 #include "platform/wayland/frame_callback.h"
 #include "platform/wayland/keyboard.h"
-#include "platform/wayland/monotonic_clock.h"
 
 namespace wayland {
 
@@ -27,7 +27,7 @@ int pollTimeout(bool wait) {
   if (!wait) return 0;
   const std::int64_t due = nextKeyRepeat();
   if (due < 0) return -1;
-  const std::int64_t left = due - monotonicNanoseconds();
+  const std::int64_t left = due - monotonicNow();
   if (left <= 0) return 0;
   return static_cast<int>(std::min<std::int64_t>((left + 999'999) / 1'000'000, INT_MAX));
 }
@@ -66,11 +66,11 @@ void takeWaylandEvents(WindowEvents& events, bool wait) {
   const auto somethingCame = [&] { return !queued.empty() || frameCallbacksCome() != callbacksBefore; };
   if (!connectionIsLost()) {
     dispatchWhatCame(0);
-    repeatDueKeys(monotonicNanoseconds());
+    repeatDueKeys(monotonicNow());
   }
   while (wait && !somethingCame() && !connectionIsLost()) {
     dispatchWhatCame(pollTimeout(wait));
-    repeatDueKeys(monotonicNanoseconds());
+    repeatDueKeys(monotonicNow());
   }
   connectionIsLost();
   for (WindowEvent& event : queued) events.push_back(std::move(event));

@@ -7,9 +7,9 @@
 
 #include <cstring>
 
+#include "platform/policy/frame_pace.h"
 #include "platform/policy/key_bytes.h"
 #include "platform/wayland/event_wait.h"
-#include "platform/wayland/monotonic_clock.h"
 #include "platform/wayland/pointer.h"
 
 namespace wayland {
@@ -86,7 +86,7 @@ void pressKey(xkb_keycode_t key) {
   if (keyboard.repeat.rate <= 0 || !xkb_keymap_key_repeats(keyboard.keymap, key)) return;
   keyboard.repeat.held = true;
   keyboard.repeat.key = key;
-  keyboard.repeat.next = monotonicNanoseconds() + keyboard.repeat.delay * nanosecondsPerMillisecond;
+  keyboard.repeat.next = monotonicNow() + keyboard.repeat.delay * nanosecondsPerMillisecond;
 }
 
 void followKey(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state) {
