@@ -141,7 +141,7 @@ const int moduleWindowSystemCount = ${count};
   else()
     set(folder ${CMAKE_BINARY_DIR}/backends/${module})
   endif()
-  add_tinygl_module(tinygl_${module} ${folder} ${source} $<TARGET_OBJECTS:tinygl_module_table>)
+  add_tinygl_module(tinygl_${module} ${folder} ${source})
   plenara_layer(tinygl_${module} platform)
   foreach(backend IN LISTS ARGN)
     target_link_libraries(tinygl_${module} PRIVATE tinygl_system_${backend})
