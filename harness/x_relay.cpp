@@ -55,6 +55,7 @@ struct Connection {
   std::string pending;  // what the client sent that is not a whole message yet
   bool setUp = false;   // the connection setup has passed
   bool bigEndian = false;
+  bool hangUpAtSetup = false;  // closed once its setup has come, unanswered
 };
 
 unsigned number16(const Connection& c, const std::string& bytes, std::size_t at) {
@@ -106,7 +107,8 @@ bool sendAll(int fd, const char* data, std::size_t size) {
 
 // Passes on what came on the connection: the server's bytes as they are,
 // the client's whole messages one by one, counted, until the cut. False
-// when either side has closed it.
+// when either side has closed it, or when the connection is to be hung up
+// on at its setup and that has come.
 bool pass(Connection& c, short fromClient, short fromServer, long cutAfter, std::atomic<long>& messages, bool& cut) {
   char buffer[65536];
   if (fromServer != 0) {
@@ -118,6 +120,7 @@ bool pass(Connection& c, short fromClient, short fromServer, long cutAfter, std:
   if (got <= 0) return false;
   c.pending.append(buffer, static_cast<std::size_t>(got));
   for (std::size_t length; !cut && (length = firstMessageLength(c)) > 0;) {
+    if (!c.setUp && c.hangUpAtSetup) return false;
     if (!sendAll(c.server, c.pending.data(), length)) return false;
     c.pending.erase(0, length);
     c.setUp = true;
@@ -128,8 +131,10 @@ bool pass(Connection& c, short fromClient, short fromServer, long cutAfter, std:
 
 }  // namespace
 
-XRelay::XRelay(const std::string& serverName, long cutAfter)
-    : serverPath_("/tmp/.X11-unix/X" + serverName.substr(serverName.find(':') + 1)), cutAfter_(cutAfter) {
+XRelay::XRelay(const std::string& serverName, long cutAfter, int hangUpOnFirst)
+    : serverPath_("/tmp/.X11-unix/X" + serverName.substr(serverName.find(':') + 1)),
+      cutAfter_(cutAfter),
+      hangUpsLeft_(hangUpOnFirst) {
   listener_ = listenOnFreeDisplay(number_);
   if (listener_ < 0 || pipe2(stopPipe_, O_CLOEXEC) != 0) {
     number_ = -1;
@@ -189,7 +194,8 @@ void XRelay::relay() {
       if (server >= 0) {
         std::lock_guard<std::mutex> held(startsLock_);
         starts_.push_back(messages_.load());
-        connections.push_back(Connection{client, server, {}, false, false});
+        connections.push_back(Connection{client, server, {}, false, false, hangUpsLeft_ > 0});
+        if (hangUpsLeft_ > 0) --hangUpsLeft_;
       }
     }
   }

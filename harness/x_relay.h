@@ -4,7 +4,8 @@
 // and counts the messages the clients send: the connection setup, then
 // each request. Once the count reaches a limit, it closes every connection
 // it relays, as a server that went away would, and every later one as soon
-// as it comes.
+// as it comes. It can also hang up on the first connections once they have
+// sent their setup, unanswered, as a server does that resets meanwhile.
 #pragma once
 
 #include <atomic>
@@ -16,8 +17,9 @@
 class XRelay {
  public:
   // `serverName` is the server's display (":N"); `cutAfter` is the number
-  // of messages let through before the cut, or -1 for none.
-  XRelay(const std::string& serverName, long cutAfter);
+  // of messages let through before the cut, or -1 for none;
+  // `hangUpOnFirst` is the number of connections hung up on at their setup.
+  XRelay(const std::string& serverName, long cutAfter, int hangUpOnFirst = 0);
   ~XRelay();
   XRelay(const XRelay&) = delete;
   XRelay& operator=(const XRelay&) = delete;
@@ -34,6 +36,7 @@ class XRelay {
   void relay();
   std::string serverPath_;
   long cutAfter_;
+  int hangUpsLeft_;
   int number_ = -1;
   int listener_ = -1;
   int stopPipe_[2] = {-1, -1};

@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/policy/error_capture.h"
 #include "platform/freeglut_glx/x_faults.h"
@@ -80,6 +82,21 @@ std::string authorityProblem() {
                            std::string("XAUTHORITY names '") + authority + "', which is not a regular file");
 }
 
+// An X server that resets as its last client leaves hangs up on a client
+// whose connection setup it has not answered yet: a start just as another
+// program ends meets that, with no word from the server. Once reset, the
+// server takes connections again, so such a failure is tried again.
+constexpr int connectionAttempts = 3;
+constexpr auto pauseBetweenAttempts = std::chrono::milliseconds(50);
+
+Display* openDisplayAcrossAReset(const StandardErrorCapture& xlibWords) {
+  for (int attempt = 1;; ++attempt) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display != nullptr || attempt == connectionAttempts || !xlibWords.firstLine().empty()) return display;
+    std::this_thread::sleep_for(pauseBetweenAttempts);
+  }
+}
+
 // A connection to the display named by DISPLAY, or null with why not in
 // `failure`; `xlibWords` holds what the X library said as it connected.
 Display* connectToDisplay(const StandardErrorCapture& xlibWords, std::string& failure) {
@@ -90,7 +107,7 @@ Display* connectToDisplay(const StandardErrorCapture& xlibWords, std::string& fa
   }
   failure = authorityProblem();
   if (!failure.empty()) return nullptr;
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = openDisplayAcrossAReset(xlibWords);
   if (display != nullptr) return display;
   const std::string shortage = descriptorShortage();
   if (!shortage.empty()) {

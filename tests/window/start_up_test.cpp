@@ -14,6 +14,7 @@
 
 #include "harness/child_process.h"
 #include "harness/files.h"
+#include "harness/x_relay.h"
 #include "harness/x_session.h"
 #include "plenara_identity.h"
 #include "tests/usage_text.h"
@@ -55,6 +56,27 @@ TEST(ResettingServer, OpensTheWindowOnEveryStartAsTheServersOnlyClient) {
   }
   EXPECT_TRUE(failures.empty()) << failures.size() << " of " << starts << " starts opened no window; the first: "
                                 << failures.front();
+}
+
+// A start that meets the server just as another program's end resets it:
+// the server hangs up on the connection whose setup it has not answered,
+// and takes connections again once it has reset. The program connects
+// again and opens its window; a relay plays the hang-up, so that it comes
+// on every run.
+TEST(ResettingServer, AHangUpAtConnectingIsMetByConnectingAgain) {
+  const VirtualDisplay display;
+  ASSERT_TRUE(display.running());
+  XClient client(display);
+  XRelay relay(display.name(), -1, 1);
+  ASSERT_TRUE(relay.running());
+  RunningProgram program({PLENARA_BINARY}, relay.name());
+  const unsigned long window = client.waitForWindow(plenaraTitle, 60.0);
+  ASSERT_NE(window, 0u) << program.standardError();
+  client.pressKey(window, XK_Escape);
+  ASSERT_TRUE(program.waitForExit(10.0));
+  EXPECT_EQ(program.exitStatus(), 0);
+  EXPECT_EQ(program.standardError(), "");
+  EXPECT_EQ(relay.connectionStarts().size(), 3u) << "the hung-up one, the check's and freeglut's";
 }
 
 // The same through xvfb-run, which starts a server of its own for the one
