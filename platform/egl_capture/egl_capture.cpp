@@ -9,8 +9,8 @@ namespace {
 
 constexpr OffscreenApi systemOpenGl = {EGL_OPENGL_API, EGL_OPENGL_BIT, nullptr, "OpenGL", WindowGl::openGl};
 
-std::string makeWindow(const WindowRequest&, const char*, WindowGl& gl) {
-  return makeOffscreenWindow(systemOpenGl, gl);
+MaybeWindowFailure makeWindow(WindowSystemState& state, const WindowRequest&, const char*, WindowGl& gl) {
+  return makeOffscreenWindow(state, systemOpenGl, gl);
 }
 
 }  // namespace

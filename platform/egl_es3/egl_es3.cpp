@@ -12,7 +12,9 @@ constexpr EGLint es3Context[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
 constexpr OffscreenApi openGlEs3 = {EGL_OPENGL_ES_API, EGL_OPENGL_ES3_BIT, es3Context, "OpenGL ES 3",
                                     WindowGl::openGlEs3};
 
-std::string makeWindow(const WindowRequest&, const char*, WindowGl& gl) { return makeOffscreenWindow(openGlEs3, gl); }
+MaybeWindowFailure makeWindow(WindowSystemState& state, const WindowRequest&, const char*, WindowGl& gl) {
+  return makeOffscreenWindow(state, openGlEs3, gl);
+}
 
 }  // namespace
 

@@ -73,12 +73,12 @@ bool canMakeContext(Display* display, GLXFBConfig config) {
 // The X library reads XAUTHORITY's file to its end before it connects: a
 // FIFO would block it for ever, a device like /dev/zero would never end. A
 // regular file, or none at all, is what it can take.
-std::string authorityProblem() {
+MaybeWindowFailure authorityProblem() {
   const char* authority = std::getenv("XAUTHORITY");
   struct stat status;
   if (authority == nullptr || *authority == '\0' || stat(authority, &status) != 0 || S_ISREG(status.st_mode))
     return {};
-  return windowFailureText(WindowFailure::refused,
+  return windowFailure(WindowFailureKind::refused,
                            std::string("XAUTHORITY names '") + authority + "', which is not a regular file");
 }
 
@@ -99,51 +99,51 @@ Display* openDisplayAcrossAReset(const StandardErrorCapture& xlibWords) {
 
 // A connection to the display named by DISPLAY, or null with why not in
 // `failure`; `xlibWords` holds what the X library said as it connected.
-Display* connectToDisplay(const StandardErrorCapture& xlibWords, std::string& failure) {
+Display* connectToDisplay(const StandardErrorCapture& xlibWords, MaybeWindowFailure& failure) {
   const char* name = std::getenv("DISPLAY");
   if (name == nullptr || *name == '\0') {
-    failure = windowFailureText(WindowFailure::noDisplay, "DISPLAY is not set");
+    failure = windowFailure(WindowFailureKind::noDisplay, "DISPLAY is not set");
     return nullptr;
   }
   failure = authorityProblem();
-  if (!failure.empty()) return nullptr;
+  if (failure) return nullptr;
   Display* display = openDisplayAcrossAReset(xlibWords);
   if (display != nullptr) return display;
   const std::string shortage = descriptorShortage();
   if (!shortage.empty()) {
-    failure = windowFailureText(WindowFailure::outOfResources, shortage);
+    failure = windowFailure(WindowFailureKind::outOfResources, shortage);
     return nullptr;
   }
   const std::string refusal = xlibWords.firstLine();
   failure = refusal.empty()
-                ? windowFailureText(WindowFailure::noDisplay, "cannot open display " + quotedName(nullptr))
-                : windowFailureText(WindowFailure::refused,
+                ? windowFailure(WindowFailureKind::noDisplay, "cannot open display " + quotedName(nullptr))
+                : windowFailure(WindowFailureKind::refused,
                                     "the X server at " + quotedName(nullptr) + " says: " + refusal);
   return nullptr;
 }
 
-std::string glxProblem(Display* display) {
+MaybeWindowFailure glxProblem(Display* display) {
   int errorBase = 0;
   int eventBase = 0;
   if (glXQueryExtension(display, &errorBase, &eventBase)) return {};
-  return windowFailureText(WindowFailure::noOpenGl, "the X display " + quotedName(display) + " has no GLX");
+  return windowFailure(WindowFailureKind::noOpenGl, "the X display " + quotedName(display) + " has no GLX");
 }
 
-std::string windowProblem(Display* display, unsigned int displayMode) {
+MaybeWindowFailure windowProblem(Display* display, unsigned int displayMode) {
   int count = 0;
   GLXFBConfig* configs = matchingConfigs(display, displayMode, count);
-  std::string problem;
+  MaybeWindowFailure problem;
   if (configs == nullptr || count == 0 || !canMakeContext(display, configs[0])) {
     const std::string shortage = descriptorShortage();
     if (!shortage.empty())
-      problem = windowFailureText(WindowFailure::outOfResources, shortage);
+      problem = windowFailure(WindowFailureKind::outOfResources, shortage);
     else if (configs == nullptr || count == 0)
-      problem = windowFailureText(WindowFailure::noVisual,
+      problem = windowFailure(WindowFailureKind::noVisual,
                                   "the X display " + quotedName(display) +
                                       " offers no OpenGL visual with the double buffer and "
                                       "depth buffer the program needs");
     else
-      problem = windowFailureText(WindowFailure::noContext, "the X display " + quotedName(display) +
+      problem = windowFailure(WindowFailureKind::noContext, "the X display " + quotedName(display) +
                                                                 " could not make an OpenGL context");
   }
   if (configs != nullptr) XFree(configs);
@@ -176,7 +176,7 @@ void forgetAnExitedWindowManager(Display* display) {
 
 }  // namespace
 
-Display* openCheckedDisplay(unsigned int displayMode, std::string& failure) {
+Display* openCheckedDisplay(unsigned int displayMode, MaybeWindowFailure& failure) {
   // What the libraries say on this connection they say again on freeglut's:
   // it is kept for a failure's details and otherwise dropped.
   const StandardErrorCapture words;
@@ -185,8 +185,8 @@ Display* openCheckedDisplay(unsigned int displayMode, std::string& failure) {
   watchConnection(ConnectionNumber(display), DisplayString(display));
   forgetAnExitedWindowManager(display);
   failure = glxProblem(display);
-  if (failure.empty()) failure = windowProblem(display, displayMode);
-  if (failure.empty()) return display;
+  if (!failure) failure = windowProblem(display, displayMode);
+  if (!failure) return display;
   closeCheckedDisplay(display);
   return nullptr;
 }

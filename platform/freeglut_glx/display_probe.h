@@ -9,7 +9,7 @@
 // hangs up on freeglut.
 #pragma once
 
-#include <string>
+#include "platform/policy/window_failure.h"
 
 struct _XDisplay;
 
@@ -18,5 +18,5 @@ struct _XDisplay;
 // and a context made and freed on it; or null with why not in `failure`.
 // What the libraries below say meanwhile is not written out: it is part of
 // a refusal's details, and freeglut's connection says the rest again.
-_XDisplay* openCheckedDisplay(unsigned int displayMode, std::string& failure);
+_XDisplay* openCheckedDisplay(unsigned int displayMode, MaybeWindowFailure& failure);
 void closeCheckedDisplay(_XDisplay* display);

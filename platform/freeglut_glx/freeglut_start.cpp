@@ -49,8 +49,8 @@ void onFreeglutError(const char* format, va_list arguments) {
 // Between the backend's check of the display and freeglut's own connection
 // the server can go away; everything else freeglut could fail on was
 // checked.
-WindowFailure freeglutFailureKind(std::string_view words) {
-  return words.starts_with("failed to open display") ? WindowFailure::noDisplay : WindowFailure::noContext;
+WindowFailureKind freeglutFailureKind(std::string_view words) {
+  return words.starts_with("failed to open display") ? WindowFailureKind::noDisplay : WindowFailureKind::noContext;
 }
 
 // freeglut started and its window made, or 0 with freeglut's words in
@@ -85,7 +85,7 @@ bool refusedToConnect() { return std::string_view(freeglutWords).starts_with("fa
 }  // namespace
 
 int startFreeglutWithWindow(const WindowRequest& request, const char* title, bool& freeglutReady,
-                            std::string& failure, _XDisplay*& held) {
+                            MaybeWindowFailure& failure, _XDisplay*& held) {
   startingWindowSystem(true);
   int window = tryQuietly(request, title, freeglutReady);
   // A server with no client slot to spare for freeglut's connection has
@@ -97,6 +97,6 @@ int startFreeglutWithWindow(const WindowRequest& request, const char* title, boo
   }
   startingWindowSystem(false);
   if (window == 0)
-    failure = windowFailureText(freeglutFailureKind(freeglutWords), std::string("freeglut: ") + freeglutWords);
+    failure = windowFailure(freeglutFailureKind(freeglutWords), std::string("freeglut: ") + freeglutWords);
   return window;
 }

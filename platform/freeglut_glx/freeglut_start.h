@@ -4,8 +4,6 @@
 // later becomes the program's one line.
 #pragma once
 
-#include <string>
-
 #include "platform/policy/window_system.h"
 
 struct _XDisplay;
@@ -16,4 +14,4 @@ struct _XDisplay;
 // null if freeglut's connection needs its place. What the libraries below
 // say meanwhile is written out once the window is made.
 int startFreeglutWithWindow(const WindowRequest& request, const char* title, bool& freeglutReady,
-                            std::string& failure, _XDisplay*& held);
+                            MaybeWindowFailure& failure, _XDisplay*& held);

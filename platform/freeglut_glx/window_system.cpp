@@ -21,23 +21,29 @@ namespace freeglut_glx {
 
 namespace {
 
-struct X11Window {
+struct X11Window final : WindowSystemState {
   Display* held = nullptr;  // the check's connection, until freeglut's is open
   bool freeglutReady = false;
   Display* display = nullptr;  // freeglut's connection, once the window is made
   int width = 0, height = 0;
   WindowVisibility visibility;
   WindowEvents heard;  // what freeglut's callbacks told, for the policy
+
+  ~X11Window() override;
 };
 
-// Never destroyed: the module's destructors run before the exit hooks that
-// let go of the window, and freeglut's teardown still tells what it closes.
-X11Window& x11 = *new X11Window;
+// The state of the window freeglut's callbacks tell of: they carry no data
+// of ours. It is the policy's, and this only points at it while it lives.
+X11Window* heardWindow = nullptr;
 
-void tell(WindowEvent event) { x11.heard.push_back(std::move(event)); }
+X11Window& x11Of(WindowSystemState& state) { return static_cast<X11Window&>(state); }
+
+void tell(WindowEvent event) {
+  if (heardWindow != nullptr) heardWindow->heard.push_back(std::move(event));
+}
 
 void tellVisibility(const WindowVisibility& visibility) {
-  x11.visibility = visibility;
+  heardWindow->visibility = visibility;
   tell(visibilityEvent(visibility));
 }
 
@@ -45,7 +51,8 @@ void tellVisibility(const WindowVisibility& visibility) {
 // window (X without a compositor tells that), fully covered.
 void followWindowStatus(int status) {
   if (status == GLUT_HIDDEN) checkWatchedWindow();
-  WindowVisibility visibility = x11.visibility;
+  if (heardWindow == nullptr) return;
+  WindowVisibility visibility = heardWindow->visibility;
   visibility.hidden = status == GLUT_HIDDEN;
   visibility.covered = status == GLUT_FULLY_COVERED;
   tellVisibility(visibility);
@@ -53,6 +60,8 @@ void followWindowStatus(int status) {
 
 // Whether any of the window lies on the screen, from where it is and its size.
 void followPlace() {
+  if (heardWindow == nullptr) return;
+  const X11Window& x11 = *heardWindow;
   const int x = glutGet(GLUT_WINDOW_X);
   const int y = glutGet(GLUT_WINDOW_Y);
   WindowVisibility visibility = x11.visibility;
@@ -64,8 +73,9 @@ void followPlace() {
 void followPosition(int, int) { followPlace(); }
 
 void followReshape(int width, int height) {
-  x11.width = width;
-  x11.height = height;
+  if (heardWindow == nullptr) return;
+  heardWindow->width = width;
+  heardWindow->height = height;
   tell(reshapeEvent(width, height));
   followPlace();
 }
@@ -92,23 +102,31 @@ void listenToFreeglut() {
 }
 
 // Until the X library holds an event or the connection has something to read.
-void waitForTheServer() {
-  if (XPending(x11.display) > 0) return;
-  pollfd connection = {ConnectionNumber(x11.display), POLLIN, 0};
+void waitForTheServer(Display* display) {
+  if (XPending(display) > 0) return;
+  pollfd connection = {ConnectionNumber(display), POLLIN, 0};
   while (poll(&connection, 1, -1) < 0 && errno == EINTR) {
   }
 }
 
-std::string connect(const WindowRequest& request) {
+std::unique_ptr<WindowSystemState> newState() {
+  auto state = std::make_unique<X11Window>();
+  heardWindow = state.get();
+  return state;
+}
+
+MaybeWindowFailure connect(WindowSystemState& state, const WindowRequest& request) {
   watchForXFaults();
-  std::string failure;
-  x11.held = openCheckedDisplay(request.displayMode, failure);
+  MaybeWindowFailure failure;
+  x11Of(state).held = openCheckedDisplay(request.displayMode, failure);
   return failure;
 }
 
-std::string makeWindow(const WindowRequest& request, const char* title, WindowGl& gl) {
+MaybeWindowFailure makeWindow(WindowSystemState& state, const WindowRequest& request, const char* title,
+                              WindowGl& gl) {
+  X11Window& x11 = x11Of(state);
   gl = WindowGl::openGl;
-  std::string failure;
+  MaybeWindowFailure failure;
   const int window = startFreeglutWithWindow(request, title, x11.freeglutReady, failure, x11.held);
   closeCheckedDisplay(x11.held);
   x11.held = nullptr;
@@ -122,9 +140,10 @@ std::string makeWindow(const WindowRequest& request, const char* title, WindowGl
   return {};
 }
 
-void takeEvents(WindowEvents& events, bool wait) {
+void takeEvents(WindowSystemState& state, WindowEvents& events, bool wait) {
+  X11Window& x11 = x11Of(state);
   if (!xConnectionIsLost()) {
-    if (wait) waitForTheServer();
+    if (wait) waitForTheServer(x11.display);
     glutMainLoopEvent();
   }
   for (WindowEvent& event : x11.heard) events.push_back(std::move(event));
@@ -132,37 +151,46 @@ void takeEvents(WindowEvents& events, bool wait) {
   if (xRequestWasRefused()) events.push_back(lostEvent(refusedRequestLine()));
 }
 
-bool readyForFrame() { return true; }
+bool readyForFrame(WindowSystemState&) { return true; }
 
 // Straight to GLX: freeglut's own glutSwapBuffers issues a glFlush of its
 // own first, which GL tracing tools would see as a call the program never
 // made.
-void swapBuffers() {
+void swapBuffers(WindowSystemState&) {
   if (!xConnectionIsLost()) swapCurrentBuffers();
 }
 
-void toggleFullScreen() {
+void toggleFullScreen(WindowSystemState&) {
   if (!xConnectionIsLost()) toggleCurrentWindowFullScreen();
 }
 
-void limitWindowSize(int largestWidth, int largestHeight) { limitCurrentWindowSize(largestWidth, largestHeight); }
+void limitWindowSize(WindowSystemState&, int largestWidth, int largestHeight) {
+  limitCurrentWindowSize(largestWidth, largestHeight);
+}
 
 // freeglut tears itself down when its window is closed, and here otherwise
 // (an exit from a callback, a window that failed); after a fault of the X
 // connection nothing of it is touched again.
-void disconnect() {
-  closeCheckedDisplay(x11.held);
-  x11.held = nullptr;
-  if (!xConnectionIsLost() && x11.freeglutReady && glutGet(GLUT_INIT_STATE)) glutExit();
+X11Window::~X11Window() {
+  closeCheckedDisplay(held);
+  if (!xConnectionIsLost() && freeglutReady && glutGet(GLUT_INIT_STATE)) glutExit();
   watchConnection(-1, nullptr);  // closed: its number may be another file's next
-  x11.freeglutReady = false;
-  x11.display = nullptr;
+  if (heardWindow == this) heardWindow = nullptr;
 }
 
 }  // namespace
 
-extern const WindowSystem windowSystem = {"x11",          true,           &connect,       &makeWindow,
-                                          &takeEvents,    &readyForFrame, &swapBuffers,   &toggleFullScreen,
-                                          &limitWindowSize, &disconnect};
+extern const WindowSystem windowSystem = {.name = "x11",
+                                          .pacing = FramePacing::atSwap,
+                                          .needsGlStack = true,
+                                          .newState = &newState,
+                                          .connect = &connect,
+                                          .makeWindow = &makeWindow,
+                                          .takeEvents = &takeEvents,
+                                          .readyForFrame = &readyForFrame,
+                                          .swapBuffers = &swapBuffers,
+                                          .toggleFullScreen = &toggleFullScreen,
+                                          .limitWindowSize = &limitWindowSize,
+                                          .handOverTurns = nullptr};
 
 }  // namespace freeglut_glx

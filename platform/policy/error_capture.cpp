@@ -13,39 +13,40 @@ int heldStandardError = -1;
 }  // namespace
 
 void StandardErrorCapture::restore() {
-  if (saved_ < 0) return;
-  dup2(saved_, STDERR_FILENO);
-  if (outermost_) heldStandardError = -1;
-  outermost_ = false;
+  if (files_.saved < 0) return;
+  dup2(files_.saved, STDERR_FILENO);
+  if (files_.outermost) heldStandardError = -1;
+  files_.outermost = false;
 }
 
-StandardErrorCapture::StandardErrorCapture()
-    : saved_(dup(STDERR_FILENO)), capture_(memfd_create("stderr", MFD_CLOEXEC)) {
-  if (saved_ < 0 || capture_ < 0) return;
-  dup2(capture_, STDERR_FILENO);
-  outermost_ = heldStandardError < 0;
-  if (outermost_) heldStandardError = saved_;
+StandardErrorCapture::StandardErrorCapture() {
+  files_.saved = dup(STDERR_FILENO);
+  files_.capture = memfd_create("stderr", MFD_CLOEXEC);
+  if (files_.saved < 0 || files_.capture < 0) return;
+  dup2(files_.capture, STDERR_FILENO);
+  files_.outermost = heldStandardError < 0;
+  if (files_.outermost) heldStandardError = files_.saved;
 }
 
 StandardErrorCapture::~StandardErrorCapture() {
   restore();
-  if (saved_ >= 0) close(saved_);
-  if (capture_ >= 0) close(capture_);
+  if (files_.saved >= 0) close(files_.saved);
+  if (files_.capture >= 0) close(files_.capture);
 }
 
 std::string StandardErrorCapture::firstLine() const {
   char text[256] = {};
-  if (capture_ < 0 || pread(capture_, text, sizeof text - 1, 0) <= 0) return {};
+  if (files_.capture < 0 || pread(files_.capture, text, sizeof text - 1, 0) <= 0) return {};
   std::string line = text;
   return line.substr(0, line.find('\n'));
 }
 
 void StandardErrorCapture::release() {
   restore();
-  if (capture_ < 0) return;
+  if (files_.capture < 0) return;
   char text[4096];
   for (off_t at = 0;;) {
-    const ssize_t got = pread(capture_, text, sizeof text, at);
+    const ssize_t got = pread(files_.capture, text, sizeof text, at);
     if (got <= 0 || write(STDERR_FILENO, text, static_cast<size_t>(got)) != got) break;
     at += got;
   }

@@ -22,9 +22,12 @@ class StandardErrorCapture {
 
  private:
   void restore();
-  int saved_;
-  int capture_;
-  bool outermost_ = false;
+  struct Files {
+    int saved = -1;    // standard error as it was
+    int capture = -1;  // what takes its place meanwhile
+    bool outermost = false;
+  };
+  Files files_;
 };
 
 // Standard error back where it was, if a capture holds it: a lost

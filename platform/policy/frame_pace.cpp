@@ -56,18 +56,15 @@ void noteFrameShown(FramePace& pace, std::int64_t handedAt, std::int64_t shownAt
   ++pace.ticks;
 }
 
-void showAtPace(FramePace& pace, void (*show)()) {
-  std::int64_t handedAt = monotonicNow();
-  const std::int64_t due = showingTime(pace, handedAt);
-  if (due > handedAt) {
-    const timespec until = {static_cast<time_t>(due / nanosecondsPerSecond),
-                            static_cast<long>(due % nanosecondsPerSecond)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
-    handedAt = monotonicNow();
+std::int64_t holdToShowingTime(const FramePace& pace) {
+  const std::int64_t now = monotonicNow();
+  const std::int64_t due = showingTime(pace, now);
+  if (due <= now) return now;
+  const timespec until = {static_cast<time_t>(due / nanosecondsPerSecond),
+                          static_cast<long>(due % nanosecondsPerSecond)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
   }
-  show();
-  noteFrameShown(pace, handedAt, monotonicNow());
+  return monotonicNow();
 }
 
 bool frameIsDue(FramePace& pace, std::int64_t now) {

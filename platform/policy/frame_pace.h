@@ -46,9 +46,10 @@ std::int64_t showingTime(const FramePace& pace, std::int64_t now);
 // taken it by `shownAt`: the clock moves on to the next tick, or starts
 // again from a frame that came after its own.
 void noteFrameShown(FramePace& pace, std::int64_t handedAt, std::int64_t shownAt);
-// Holds the frame until its showing time on CLOCK_MONOTONIC, shows it with
-// `show`, and notes when.
-void showAtPace(FramePace& pace, void (*show)());
+// Holds the frame ready now until its showing time on CLOCK_MONOTONIC, and
+// gives the moment it is handed to the display; noteFrameShown follows the
+// swap.
+std::int64_t holdToShowingTime(const FramePace& pace);
 
 // For a backend whose frames come at the display's own callbacks, which it
 // cannot hold (a browser's requestAnimationFrame): whether the callback at

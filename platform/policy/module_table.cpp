@@ -5,7 +5,7 @@
 #include <GL/gl.h>
 
 #include "platform/policy/nearest_int.h"
-#include "platform/policy/window_policy.h"
+#include "platform/policy/policy_context.h"
 #include "platform/tinygl/module_entry.h"
 
 namespace {

@@ -6,10 +6,10 @@
 // would crash, so the backends over Mesa check it before they make a window.
 #pragma once
 
-#include <string>
+#include "platform/policy/window_failure.h"
 
 inline constexpr unsigned long glStackNeedKiB = 256;
 
-// An out-of-resources window failure text when the stack limit
-// (RLIMIT_STACK) is below glStackNeedKiB, else empty.
-std::string stackLimitProblem();
+// An out-of-resources window failure when the stack limit (RLIMIT_STACK) is
+// below glStackNeedKiB, else nothing.
+MaybeWindowFailure stackLimitProblem();

@@ -5,87 +5,85 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
-#include "platform/fixed_function/es3_drawing.h"
 #include "platform/policy/error_capture.h"
-#include "platform/policy/module_window_systems.h"
 #include "platform/policy/stack_limit.h"
-#include "platform/policy/window_failure.h"
 #include "platform/policy/window_limits.h"
 
 namespace {
-
-bool hasWindow(const WindowState& w) { return w.window != 0; }
 
 bool resting(const WindowState& w) {
   return w.visibility.hidden || w.visibility.covered || w.visibility.offScreen || w.tooLarge;
 }
 
-bool canDisplay(const WindowState& w) { return w.reshaped && !w.tooLarge && w.callbacks.display != nullptr; }
+bool canDisplay(const WindowState& w) { return w.reshaped && !resting(w) && w.callbacks.display != nullptr; }
 
-bool isOfKind(const std::string& failure, WindowFailure kind) {
-  return failure.rfind(windowFailureText(kind, ""), 0) == 0;
+int refuseWindow(WindowState& w, WindowFailure failure) {
+  w.failureReason = windowFailureText(failure);
+  w.failure = std::move(failure);
+  return 0;
 }
 
-std::string systemNames() {
+std::string systemNames(WindowSystems systems) {
   std::string names;
-  for (int i = 0; i < moduleWindowSystemCount; ++i) names += (i > 0 ? ", " : "") + std::string(moduleWindowSystems[i]->name);
+  for (const WindowSystem* system : systems) names += (names.empty() ? "" : ", ") + std::string(system->name);
   return names;
 }
 
-// The window system PLENARA_WINDOW_SYSTEM names, connected to.
-std::string connectToTheChosenSystem(WindowState& w, const char* chosen) {
-  for (int i = 0; i < moduleWindowSystemCount; ++i)
-    if (std::strcmp(moduleWindowSystems[i]->name, chosen) == 0) {
-      w.system = moduleWindowSystems[i];
-      return w.system->connect(w.request);
-    }
-  return windowFailureText(WindowFailure::noDisplay, std::string("PLENARA_WINDOW_SYSTEM is '") + chosen +
-                                                         "', which is none of this library's: " + systemNames());
+bool anyNeedsGlStack(WindowSystems systems) {
+  for (const WindowSystem* system : systems)
+    if (system->needsGlStack) return true;
+  return false;
 }
 
-// The first of the module's window systems that answers, connected to.
-// Where none is there, the line names what each looked for; any other
-// failure is the answer of the system that gave it.
-std::string connectToAWindowSystem(WindowState& w) {
+void forgetTheSystem(WindowState& w) {
+  w.systemState.reset();
+  w.system = nullptr;
+}
+
+MaybeWindowFailure connectTo(WindowState& w, const WindowSystem& system) {
+  w.system = &system;
+  w.systemState = system.newState();
+  MaybeWindowFailure failure = system.connect(*w.systemState, w.request);
+  if (failure) forgetTheSystem(w);
+  return failure;
+}
+
+// The window system PLENARA_WINDOW_SYSTEM names, connected to.
+MaybeWindowFailure connectToTheChosenSystem(WindowState& w, WindowSystems systems, const char* chosen) {
+  for (const WindowSystem* system : systems)
+    if (std::strcmp(system->name, chosen) == 0) return connectTo(w, *system);
+  return windowFailure(WindowFailureKind::noDisplay, std::string("PLENARA_WINDOW_SYSTEM is '") + chosen +
+                                                         "', which is none of this library's: " +
+                                                         systemNames(systems));
+}
+
+// The first of the window systems that answers, connected to. Where none
+// is there, the failure names what each looked for; any other failure is
+// the answer of the system that gave it.
+MaybeWindowFailure connectToAWindowSystem(WindowState& w, WindowSystems systems) {
   const char* chosen = std::getenv("PLENARA_WINDOW_SYSTEM");
-  if (chosen != nullptr && *chosen != '\0') return connectToTheChosenSystem(w, chosen);
-  const std::string nowhere = windowFailureText(WindowFailure::noDisplay, "");
+  if (chosen != nullptr && *chosen != '\0') return connectToTheChosenSystem(w, systems, chosen);
   std::string lookedFor;
-  for (int i = 0; i < moduleWindowSystemCount; ++i) {
-    const std::string failure = moduleWindowSystems[i]->connect(w.request);
-    if (failure.empty()) {
-      w.system = moduleWindowSystems[i];
-      return {};
-    }
-    if (!isOfKind(failure, WindowFailure::noDisplay) || moduleWindowSystemCount == 1) return failure;
-    lookedFor += (lookedFor.empty() ? "" : "; ") + std::string(moduleWindowSystems[i]->name) + ": " +
-                 failure.substr(nowhere.size());
+  for (const WindowSystem* system : systems) {
+    MaybeWindowFailure failure = connectTo(w, *system);
+    if (!failure) return {};
+    if (failure->kind != WindowFailureKind::noDisplay || systems.size() == 1) return failure;
+    lookedFor += (lookedFor.empty() ? "" : "; ") + std::string(system->name) + ": " + failure->details;
   }
-  return nowhere + lookedFor;
+  return windowFailure(WindowFailureKind::noDisplay, lookedFor);
 }
 
 // The GL operations go to the core where the window's GL is OpenGL ES 3.
-std::string startTheCore(GlContextState& context) {
-  if (context.window.gl != WindowGl::openGlEs3) return {};
-  std::string failure;
-  const CoreDrawing* drawing = startEs3Drawing(failure);
-  if (drawing == nullptr) return windowFailureText(WindowFailure::noOpenGl, failure);
-  initialiseCore(context.core, *drawing);
-  return {};
+MaybeWindowFailure startTheCore(WindowState& w) {
+  if (w.gl != WindowGl::openGlEs3) return {};
+  if (w.core.start == nullptr)
+    return windowFailure(WindowFailureKind::noOpenGl, "the window speaks only OpenGL ES 3, and this library has no "
+                                                      "fixed-function core for it");
+  return w.core.start(*w.core.core);
 }
 
-void letGoOfTheWindow(GlContextState& context) {
-  WindowState& w = context.window;
-  if (context.core.drawing != nullptr) {
-    releaseCore(context.core);
-    stopEs3Drawing();
-  }
-  if (w.system != nullptr) w.system->disconnect();
-  w.system = nullptr;
-  w.window = 0;
-}
+bool coreIsDrawing(const WindowState& w) { return w.core.core != nullptr && w.core.core->drawing != nullptr; }
 
 // A size too large to draw rests the window, said once, the first time.
 void followSize(WindowState& w, int width, int height) {
@@ -110,7 +108,7 @@ void carryOut(WindowState& w, const WindowEvent& event) {
       if (w.callbacks.keyboard != nullptr) w.callbacks.keyboard(event.key, event.x, event.y);
       break;
     case WindowEvent::Kind::fullScreen:
-      w.system->toggleFullScreen();
+      w.system->toggleFullScreen(*w.systemState);
       break;
     case WindowEvent::Kind::expose:
       w.redisplayPosted = true;
@@ -121,17 +119,28 @@ void carryOut(WindowState& w, const WindowEvent& event) {
     case WindowEvent::Kind::close:
       w.closed = true;
       break;
+    case WindowEvent::Kind::glRestored:
+      if (coreIsDrawing(w)) w.core.rebuild(*w.core.core);
+      break;
     case WindowEvent::Kind::lost:
       endForLostWindow(event.line.c_str());
   }
 }
 
+// Whether the loop has a frame to draw as things stand: then it does not
+// wait for events.
+bool hasWork(WindowState& w) {
+  if (!w.system->readyForFrame(*w.systemState)) return false;
+  return (!resting(w) && w.callbacks.idle != nullptr) || (w.redisplayPosted && canDisplay(w));
+}
+
 // What the window system has to say, waited for when there is nothing to
-// draw, and carried out one event at a time.
+// draw, and carried out one event at a time. A window system whose own
+// callbacks take the turns is never waited on: the next callback is its
+// wait.
 void takeEvents(WindowState& w) {
-  const bool ready = w.system->readyForFrame();
-  const bool drawing = ready && ((!resting(w) && w.callbacks.idle != nullptr) || (w.redisplayPosted && canDisplay(w)));
-  w.system->takeEvents(w.events, !drawing);
+  const bool wait = w.system->pacing != FramePacing::atCallbacks && !hasWork(w);
+  w.system->takeEvents(*w.systemState, w.events, wait);
   while (!w.events.empty() && !w.closed) {
     const WindowEvent event = std::move(w.events.front());
     w.events.pop_front();
@@ -139,13 +148,103 @@ void takeEvents(WindowState& w) {
   }
 }
 
+// A turn taken by the window system's callbacks; the last lets go of the
+// window.
+bool turnOfHandedOverLoop(void* loop, std::int64_t now) {
+  WindowState& w = *static_cast<WindowState*>(loop);
+  if (takeTurn(w, now)) return true;
+  letGoOfTheWindow(w);
+  return false;
+}
+
 }  // namespace
 
-GlContext createPolicyContext(Library*) { return new (std::nothrow) GlContextState; }
+void startWindowing(WindowState& w, int* argc, char** argv) {
+  if (w.initialised) return;
+  w.initialised = true;
+  w.request.argc = argc;
+  w.request.argv = argv;
+  w.pace = paceFromEnvironment();
+}
 
-void destroyPolicyContext(GlContext context) {
-  letGoOfTheWindow(*context);
-  delete context;
+void askForWindowPosition(WindowState& w, int x, int y) {
+  w.request.positionGiven = true;
+  w.request.x = x;
+  w.request.y = y;
+}
+
+void askForWindowSize(WindowState& w, int width, int height) {
+  w.request.sizeGiven = true;
+  w.request.width = width;
+  w.request.height = height;
+}
+
+void askForDisplayMode(WindowState& w, unsigned int mode) {
+  w.request.displayModeGiven = true;
+  w.request.displayMode = mode;
+}
+
+int createWindow(WindowState& w, const char* title, WindowSystems systems) {
+  if (w.failure) return 0;
+  if (!w.initialised || w.hasWindow)
+    return refuseWindow(w, windowFailure(WindowFailureKind::notInitialised,
+                                         w.hasWindow ? "the program has its window already"
+                                                     : "glutInit was not called first"));
+  if (anyNeedsGlStack(systems))
+    if (MaybeWindowFailure tooSmall = stackLimitProblem()) return refuseWindow(w, *tooSmall);
+  StandardErrorCapture words;
+  MaybeWindowFailure failure = connectToAWindowSystem(w, systems);
+  if (!failure) failure = w.system->makeWindow(*w.systemState, w.request, title, w.gl);
+  if (!failure) failure = startTheCore(w);
+  if (failure) {
+    letGoOfTheWindow(w);
+    return refuseWindow(w, *failure);
+  }
+  words.release();
+  w.system->limitWindowSize(*w.systemState, largestSquareWindow, largestSquareWindow);
+  w.hasWindow = true;
+  return 1;
+}
+
+const char* windowFailureReason(const WindowState& w) { return w.failure ? w.failureReason.c_str() : nullptr; }
+
+void runMainLoop(WindowState& w) {
+  if (!w.hasWindow) return;
+  if (w.system->handOverTurns != nullptr) return w.system->handOverTurns(*w.systemState, &turnOfHandedOverLoop, &w);
+  while (takeTurn(w, monotonicNow())) {
+  }
+  letGoOfTheWindow(w);
+}
+
+bool takeTurn(WindowState& w, std::int64_t now) {
+  takeEvents(w);
+  if (w.closed) return false;
+  if (!w.system->readyForFrame(*w.systemState)) return true;
+  if (w.system->pacing == FramePacing::atCallbacks && !frameIsDue(w.pace, now)) return true;
+  if (!resting(w) && w.callbacks.idle != nullptr) w.callbacks.idle();
+  if (w.redisplayPosted && canDisplay(w)) {
+    w.redisplayPosted = false;
+    w.callbacks.display();
+  }
+  return true;
+}
+
+void postRedisplay(WindowState& w) {
+  if (w.hasWindow) w.redisplayPosted = true;
+}
+
+void swapWindowBuffers(WindowState& w) {
+  if (!w.hasWindow) return;
+  if (w.system->pacing != FramePacing::atSwap) return w.system->swapBuffers(*w.systemState);
+  const std::int64_t handedAt = holdToShowingTime(w.pace);
+  w.system->swapBuffers(*w.systemState);
+  noteFrameShown(w.pace, handedAt, monotonicNow());
+}
+
+void letGoOfTheWindow(WindowState& w) {
+  if (coreIsDrawing(w)) w.core.stop(*w.core.core);
+  forgetTheSystem(w);
+  w.hasWindow = false;
 }
 
 void endForLostWindow(const char* line) {
@@ -157,101 +256,4 @@ void endForLostWindowFromSignal(const char* line) {
   endStandardErrorCapture();
   (void)!write(STDERR_FILENO, line, std::strlen(line));
   _exit(EXIT_FAILURE);
-}
-
-void adapted_glutInit(GlContext context, int* argc, char** argv) {
-  WindowState& w = context->window;
-  if (w.initialised) return;
-  w.initialised = true;
-  w.request.argc = argc;
-  w.request.argv = argv;
-  w.pace = paceFromEnvironment();
-}
-
-void adapted_glutInitWindowPosition(GlContext context, int x, int y) {
-  WindowRequest& request = context->window.request;
-  request.positionGiven = true;
-  request.x = x;
-  request.y = y;
-}
-
-void adapted_glutInitWindowSize(GlContext context, int width, int height) {
-  WindowRequest& request = context->window.request;
-  request.sizeGiven = true;
-  request.width = width;
-  request.height = height;
-}
-
-void adapted_glutInitDisplayMode(GlContext context, unsigned int mode) {
-  context->window.request.displayModeGiven = true;
-  context->window.request.displayMode = mode;
-}
-
-int adapted_glutCreateWindow(GlContext context, const char* title) {
-  WindowState& w = context->window;
-  if (!w.failure.empty()) return 0;
-  if (!w.initialised || hasWindow(w)) {
-    w.failure = windowFailureText(WindowFailure::notInitialised,
-                                  hasWindow(w) ? "the program has its window already" : "glutInit was not called first");
-    return 0;
-  }
-  w.failure = stackLimitProblem();
-  if (!w.failure.empty()) return 0;
-  StandardErrorCapture words;
-  w.failure = connectToAWindowSystem(w);
-  if (!w.failure.empty()) {
-    w.system = nullptr;
-    return 0;
-  }
-  if (!w.system->watched) w.pace.lifted = true;
-  w.failure = w.system->makeWindow(w.request, title, w.gl);
-  if (w.failure.empty()) w.failure = startTheCore(*context);
-  if (!w.failure.empty()) {
-    letGoOfTheWindow(*context);
-    return 0;
-  }
-  words.release();
-  w.system->limitWindowSize(largestSquareWindow, largestSquareWindow);
-  w.window = 1;
-  return w.window;
-}
-
-const char* adapted_tinyglWindowFailureReason(GlContext context) {
-  return context->window.failure.empty() ? nullptr : context->window.failure.c_str();
-}
-
-void adapted_glutDisplayFunc(GlContext context, void (*callback)()) { context->window.callbacks.display = callback; }
-void adapted_glutIdleFunc(GlContext context, void (*callback)()) { context->window.callbacks.idle = callback; }
-void adapted_glutReshapeFunc(GlContext context, void (*callback)(int, int)) {
-  context->window.callbacks.reshape = callback;
-}
-void adapted_glutKeyboardFunc(GlContext context, void (*callback)(unsigned char, int, int)) {
-  context->window.callbacks.keyboard = callback;
-}
-
-// Runs until the window is closed, which lets go of it; the program may
-// end it sooner, with exit from a callback.
-void adapted_glutMainLoop(GlContext context) {
-  WindowState& w = context->window;
-  if (!hasWindow(w)) return;
-  while (!w.closed) {
-    takeEvents(w);
-    if (w.closed) break;
-    if (!w.system->readyForFrame()) continue;
-    if (!resting(w) && w.callbacks.idle != nullptr) w.callbacks.idle();
-    if (w.redisplayPosted && canDisplay(w)) {
-      w.redisplayPosted = false;
-      w.callbacks.display();
-    }
-  }
-  letGoOfTheWindow(*context);
-}
-
-void adapted_glutPostRedisplay(GlContext context) {
-  if (hasWindow(context->window)) context->window.redisplayPosted = true;
-}
-
-void adapted_glutSwapBuffers(GlContext context) {
-  WindowState& w = context->window;
-  if (hasWindow(w)) showAtPace(w.pace, w.system->swapBuffers);
 }

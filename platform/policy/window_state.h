@@ -1,9 +1,10 @@
-// What the window policy keeps of the one window, in the context of a
-// module built on it (window_policy.h): the program's request and
-// callbacks, the window system it went to, and the state of the rules the
-// policy keeps.
+// What the window policy keeps of the one window (window_policy.h): the
+// program's request and callbacks, the window system it went to and that
+// system's state, and the state of the rules the policy keeps.
 #pragma once
 
+#include <memory>
+#include <span>
 #include <string>
 
 #include "platform/fixed_function/fixed_function_core.h"
@@ -17,13 +18,31 @@ struct WindowCallbacks {
   void (*keyboard)(unsigned char, int, int) = nullptr;
 };
 
+// The window systems a module speaks, in the order they are tried.
+using WindowSystems = std::span<const WindowSystem* const>;
+
+// The fixed-function core a module's GL operations go to where the
+// window's GL is OpenGL ES 3 (platform/fixed_function/), and how it is
+// started on the window's GL, built again when the GL comes back with none
+// of its objects, and stopped. A module without one (the tests' recording
+// library) leaves it empty.
+struct WindowCore {
+  FixedFunctionCore* core = nullptr;
+  MaybeWindowFailure (*start)(FixedFunctionCore& core) = nullptr;
+  void (*rebuild)(FixedFunctionCore& core) = nullptr;
+  void (*stop)(FixedFunctionCore& core) = nullptr;
+};
+
 struct WindowState {
   bool initialised = false;  // glutInit was called
   WindowRequest request;
   const WindowSystem* system = nullptr;  // the one connected to
-  int window = 0;                        // 1 once made
+  std::unique_ptr<WindowSystemState> systemState;
+  bool hasWindow = false;
   WindowGl gl = WindowGl::openGl;
-  std::string failure;  // why no window could be made
+  WindowCore core;
+  MaybeWindowFailure failure;  // why no window could be made
+  std::string failureReason;   // the same as tinyglWindowFailureReason gives it
   WindowCallbacks callbacks;
   WindowEvents events;
   bool redisplayPosted = false;
@@ -34,10 +53,4 @@ struct WindowState {
   bool saidTooLarge = false;
   bool closed = false;
   FramePace pace;
-};
-
-struct GlContextState {
-  WindowState window;
-  // Carries out the GL operations where the window's GL is OpenGL ES 3.
-  FixedFunctionCore core;
 };

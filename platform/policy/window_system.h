@@ -7,8 +7,12 @@
 // policy keeps and which the primitive.
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
+
+#include "platform/policy/window_failure.h"
 
 // What the program asked for before its window, with GLUT's defaults.
 struct WindowRequest {
@@ -41,6 +45,7 @@ struct WindowEvent {
     expose,      // part of the window must be drawn again
     visibility,  // what can be seen of the window changed
     close,       // the window was asked to close (WM_DELETE_WINDOW, say)
+    glRestored,  // the GL context was taken away and is back, with none of its objects
     lost,        // the window or its connection is lost: `line` says how
   };
   Kind kind = Kind::expose;
@@ -91,45 +96,80 @@ inline WindowEvent lostEvent(const std::string& line) {
 // context is OpenGL ES 3 alone (platform/fixed_function/).
 enum class WindowGl { openGl, openGlEs3 };
 
+// What a window system keeps while the program has its window: its
+// connection, the window, what its dispatch has heard. Each system's is a
+// type of its own, made by its newState; the policy hands it to every
+// primitive and destroys it when it lets go of the window, also from the
+// exit hooks, so that nothing of a window system outlives them. Its
+// destructor lets go of what was made of the window and the connection, in
+// order, and of nothing on a connection that is lost.
+struct WindowSystemState {
+  virtual ~WindowSystemState() = default;
+};
+
+// How the frames a window system shows keep the pace of 60 a second
+// (frame_pace.h).
+enum class FramePacing {
+  atSwap,       // the swap holds each frame to its tick (a desktop's window)
+  atCallbacks,  // frames come at the system's own callbacks, which cannot be held:
+                // one draws only when it is due (a browser's animation frames)
+  none,         // nobody watches: a scripted run draws as fast as it can
+};
+
+// One turn of the policy's loop, for a window system whose own callbacks
+// drive the frames: `now` is the callback's moment on the pace's clock.
+// False once the loop has ended.
+using WindowTurn = bool (*)(void* loop, std::int64_t now);
+
 struct WindowSystem {
   // Its name for PLENARA_WINDOW_SYSTEM and for the failure lines: "x11",
-  // "wayland", "script".
+  // "wayland", "web".
   const char* name;
-  // Whether the policy keeps the pace on this system's frames: false where
-  // nobody watches them (a scripted run draws as fast as it can).
-  bool watched;
+  FramePacing pacing;
+  // Whether the GL it draws with compiles its shaders on the program's
+  // thread, deep in recursion (Mesa's does): the stack is then checked
+  // before it connects (stack_limit.h).
+  bool needsGlStack;
 
+  // Its state before anything is connected; nothing of the window system
+  // runs yet.
+  std::unique_ptr<WindowSystemState> (*newState)();
   // Connects to the window system (its server, compositor or script), with
   // the checks that keep the system's own library from ending the process
-  // or blocking; empty when connected, or the failure as windowFailureText
-  // gives it. A failure of the kind `no display` says what was looked for
-  // (DISPLAY is not set, say): the policy then tries the next system, and
-  // names what each looked for when none answers.
-  std::string (*connect)(const WindowRequest& request);
+  // or blocking; nothing, or the failure. A failure of the kind `no
+  // display` says what was looked for (DISPLAY is not set, say): the
+  // policy then tries the next system, and names what each looked for when
+  // none answers.
+  MaybeWindowFailure (*connect)(WindowSystemState& state, const WindowRequest& request);
   // Makes the window with its title, the size and place asked for and the
   // identity of plenara_identity.h, and makes its GL context current, with
   // a double buffer and a depth buffer as far as the display mode asks;
-  // empty, or the failure. `gl` says which GL the context speaks. What the
-  // window system's libraries write to standard error meanwhile is kept
-  // by the policy (error_capture.h).
-  std::string (*makeWindow)(const WindowRequest& request, const char* title, WindowGl& gl);
+  // nothing, or the failure. `gl` says which GL the context speaks. What
+  // the window system's libraries write to standard error meanwhile is
+  // kept by the policy (error_capture.h).
+  MaybeWindowFailure (*makeWindow)(WindowSystemState& state, const WindowRequest& request, const char* title,
+                                   WindowGl& gl);
   // Puts what has happened since onto `events`: first waits until something
   // does when `wait`, without using a processor meanwhile. The first
   // events after the window is made include its size (a reshape).
-  void (*takeEvents)(WindowEvents& events, bool wait);
+  void (*takeEvents)(WindowSystemState& state, WindowEvents& events, bool wait);
   // Whether a frame drawn now will be shown: false while the window system
   // holds the last one back (a compositor that sends no frame callback to a
-  // hidden surface); true where it tells nothing of the kind.
-  bool (*readyForFrame)();
+  // hidden surface, a browser that took the GL away); true where it tells
+  // nothing of the kind.
+  bool (*readyForFrame)(WindowSystemState& state);
   // Shows the frame drawn: the buffer swap, without a GL call of its own.
-  void (*swapBuffers)();
+  void (*swapBuffers)(WindowSystemState& state);
   // Fills the screen, or gives the window its place and size back where it
   // fills it: by the window system's own state, so that a change made
   // elsewhere (the window manager's key for it) is undone by the next F11.
-  void (*toggleFullScreen)();
+  void (*toggleFullScreen)(WindowSystemState& state);
   // Tells the window manager the largest size the window may take.
-  void (*limitWindowSize)(int largestWidth, int largestHeight);
-  // Lets go of the window and the connection; from the exit hooks too,
-  // when the program ends inside a callback.
-  void (*disconnect)();
+  void (*limitWindowSize)(WindowSystemState& state, int largestWidth, int largestHeight);
+  // For FramePacing::atCallbacks: hands the loop over to the system's own
+  // callbacks, each of which takes one `turn` of it, until a turn returns
+  // false; the state is gone then. It returns only after that turn, if
+  // ever: a browser's never does. Null for the others, whose loop the
+  // policy runs itself.
+  void (*handOverTurns)(WindowSystemState& state, WindowTurn turn, void* loop);
 };

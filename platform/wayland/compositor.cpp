@@ -9,21 +9,14 @@
 #include <cstring>
 
 #include "fractional-scale-v1-client-protocol.h"
-#include "platform/policy/window_failure.h"
 #include "platform/wayland/compositor_address.h"
 #include "platform/wayland/connection_loss.h"
-#include "platform/wayland/keyboard.h"
-#include "platform/wayland/window_size.h"
+#include "platform/wayland/wayland_window.h"
 #include "viewporter-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace wayland {
-
-// Made once and never destroyed: the module's static destructors run
-// before the program's exit hooks, which still let go of the window
-// through it when the program ends inside a callback.
-Compositor& compositor = *new Compositor;
 
 namespace {
 
@@ -34,11 +27,11 @@ void keepLibraryWords(const char*, va_list) {}
 void answerPing(void*, xdg_wm_base* shell, std::uint32_t serial) { xdg_wm_base_pong(shell, serial); }
 const xdg_wm_base_listener shellListener = {answerPing};
 
-void followOutputScale(void*, wl_output* output, std::int32_t factor) {
-  for (CompositorOutput& known : compositor.outputs)
+void followOutputScale(void* data, wl_output* output, std::int32_t factor) {
+  for (CompositorOutput& known : windowOf(data).compositor.outputs)
     if (known.output == output) known.scale = std::max(1, static_cast<int>(factor));
 }
-void followOutputDone(void*, wl_output*) { followOutputScales(); }
+void followOutputDone(void* data, wl_output*) { followOutputScales(windowOf(data)); }
 void ignoreGeometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                     const char*, const char*, std::int32_t) {}
 void ignoreMode(void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) {}
@@ -52,15 +45,18 @@ Interface* bind(wl_registry* registry, std::uint32_t name, const wl_interface* i
   return static_cast<Interface*>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
 }
 
-void addOutput(wl_registry* registry, std::uint32_t name, std::uint32_t version) {
+void addOutput(WaylandWindow& w, wl_registry* registry, std::uint32_t name, std::uint32_t version) {
   // Version 2 has the scale and the end of a set of changes.
   if (version < 2) return;
   auto* output = bind<wl_output>(registry, name, &wl_output_interface, version, 2);
-  wl_output_add_listener(output, &outputListener, nullptr);
-  compositor.outputs.push_back({output, name, 1});
+  wl_output_add_listener(output, &outputListener, &w);
+  w.compositor.outputs.push_back({output, name, 1});
 }
 
-void followGlobal(void*, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version) {
+void followGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+                  std::uint32_t version) {
+  WaylandWindow& w = windowOf(data);
+  Compositor& compositor = w.compositor;
   const auto is = [interface](const wl_interface& known) { return std::strcmp(interface, known.name) == 0; };
   // wl_compositor 3 sets the buffer scale; wl_seat 4 says how keys repeat.
   if (is(wl_compositor_interface) && version >= 3)
@@ -68,9 +64,9 @@ void followGlobal(void*, wl_registry* registry, std::uint32_t name, const char* 
   else if (is(xdg_wm_base_interface))
     compositor.shell = bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, 1);
   else if (is(wl_seat_interface) && compositor.seat == nullptr && version >= 4)
-    listenToSeat(compositor.seat = bind<wl_seat>(registry, name, &wl_seat_interface, version, 4));
+    listenToSeat(w, compositor.seat = bind<wl_seat>(registry, name, &wl_seat_interface, version, 4));
   else if (is(wl_output_interface))
-    addOutput(registry, name, version);
+    addOutput(w, registry, name, version);
   else if (is(zxdg_decoration_manager_v1_interface))
     compositor.decorationManager =
         bind<zxdg_decoration_manager_v1>(registry, name, &zxdg_decoration_manager_v1_interface, version, 1);
@@ -81,65 +77,66 @@ void followGlobal(void*, wl_registry* registry, std::uint32_t name, const char* 
         registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
 }
 
-void followGlobalRemoved(void*, wl_registry*, std::uint32_t name) {
-  auto& outputs = compositor.outputs;
+void followGlobalRemoved(void* data, wl_registry*, std::uint32_t name) {
+  WaylandWindow& w = windowOf(data);
+  auto& outputs = w.compositor.outputs;
   const auto gone = std::find_if(outputs.begin(), outputs.end(), [name](auto& o) { return o.name == name; });
   if (gone == outputs.end()) return;
-  forgetOutput(gone->output);
+  forgetOutput(w, gone->output);
   wl_output_destroy(gone->output);
   outputs.erase(gone);
-  followOutputScales();
+  followOutputScales(w);
 }
 
 const wl_registry_listener registryListener = {followGlobal, followGlobalRemoved};
 
-std::string connectionFailure(int error) {
+WindowFailure connectionFailure(const Compositor& compositor, int error) {
   const std::string why = compositor.name + ": " + std::strerror(error);
-  if (error == EACCES || error == EPERM) return windowFailureText(WindowFailure::refused, why);
+  if (error == EACCES || error == EPERM) return windowFailure(WindowFailureKind::refused, why);
   if (error == EMFILE || error == ENFILE || error == ENOMEM)
-    return windowFailureText(WindowFailure::outOfResources, why);
-  return windowFailureText(WindowFailure::noDisplay, "nothing answers at " + why);
+    return windowFailure(WindowFailureKind::outOfResources, why);
+  return windowFailure(WindowFailureKind::noDisplay, "nothing answers at " + why);
 }
 
 // Without a surface or a shell to make it a window of, the compositor is no
 // display for this program: as with no compositor at all, another window
 // system may take the window.
-std::string missingGlobal() {
+MaybeWindowFailure missingGlobal(const Compositor& compositor) {
   const char* missing = compositor.compositor == nullptr ? "wl_compositor 3"
                         : compositor.shell == nullptr    ? "xdg_wm_base (xdg-shell)"
                                                          : nullptr;
   if (missing == nullptr) return {};
-  return windowFailureText(WindowFailure::noDisplay, "the Wayland compositor at " + compositor.name +
+  return windowFailure(WindowFailureKind::noDisplay, "the Wayland compositor at " + compositor.name +
                                                          " offers no " + missing + ", which a window needs");
 }
 
 }  // namespace
 
-std::string connectToCompositor() {
+MaybeWindowFailure connectToCompositor(WaylandWindow& w) {
+  Compositor& compositor = w.compositor;
   const CompositorAddress address = compositorAddress();
-  if (!address.found) return windowFailureText(WindowFailure::noDisplay, address.lookedFor);
+  if (!address.found) return windowFailure(WindowFailureKind::noDisplay, address.lookedFor);
   compositor.name = address.name;
   wl_log_set_handler_client(keepLibraryWords);
   compositor.display = wl_display_connect(nullptr);
-  if (compositor.display == nullptr) return connectionFailure(errno);
+  if (compositor.display == nullptr) return connectionFailure(compositor, errno);
   compositor.registry = wl_display_get_registry(compositor.display);
-  wl_registry_add_listener(compositor.registry, &registryListener, nullptr);
-  if (!waitForCompositor()) return connectionLossFailure();
-  std::string failure = missingGlobal();
-  if (!failure.empty()) return failure;
+  wl_registry_add_listener(compositor.registry, &registryListener, &w);
+  if (!waitForCompositor(w)) return connectionLossFailure(w);
+  if (MaybeWindowFailure failure = missingGlobal(compositor)) return failure;
   xdg_wm_base_add_listener(compositor.shell, &shellListener, nullptr);
   return {};
 }
 
-bool waitForCompositor() { return wl_display_roundtrip(compositor.display) >= 0; }
+bool waitForCompositor(WaylandWindow& w) { return wl_display_roundtrip(w.compositor.display) >= 0; }
 
-int outputScale(const wl_output* output) {
+int outputScale(const Compositor& compositor, const wl_output* output) {
   for (const CompositorOutput& known : compositor.outputs)
     if (known.output == output) return known.scale;
   return 1;
 }
 
-void disconnectFromCompositor() {
+void disconnectFromCompositor(Compositor& compositor) {
   if (compositor.display == nullptr) return;
   for (CompositorOutput& known : compositor.outputs) wl_output_destroy(known.output);
   if (compositor.fractionalScaleManager != nullptr) wp_fractional_scale_manager_v1_destroy(compositor.fractionalScaleManager);

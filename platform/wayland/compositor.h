@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/policy/window_failure.h"
+
 struct wl_display;
 struct wl_registry;
 struct wl_compositor;
@@ -37,17 +39,16 @@ struct Compositor {
   std::vector<CompositorOutput> outputs;
 };
 
-extern Compositor& compositor;
+struct WaylandWindow;
 
-// Connects and binds the globals; empty, or the failure as
-// windowFailureText gives it.
-std::string connectToCompositor();
+// Connects and binds the globals; nothing, or the failure.
+MaybeWindowFailure connectToCompositor(WaylandWindow& w);
 // Sends what is queued and waits until the compositor has answered it all;
 // false when the connection failed meanwhile.
-bool waitForCompositor();
+bool waitForCompositor(WaylandWindow& w);
 // The scale of an output by its wl_output, 1 if unknown.
-int outputScale(const wl_output* output);
+int outputScale(const Compositor& compositor, const wl_output* output);
 // Lets go of the globals and the connection.
-void disconnectFromCompositor();
+void disconnectFromCompositor(Compositor& compositor);
 
 }  // namespace wayland

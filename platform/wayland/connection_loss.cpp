@@ -4,43 +4,38 @@
 
 #include <cerrno>
 
-#include "platform/policy/window_failure.h"
-#include "platform/wayland/compositor.h"
 #include "platform/wayland/event_wait.h"
+#include "platform/wayland/wayland_window.h"
 
 namespace wayland {
 
 namespace {
 
-bool lost = false;
+bool requestRefused(const WaylandWindow& w) { return wl_display_get_error(w.compositor.display) == EPROTO; }
 
-bool requestRefused() { return wl_display_get_error(compositor.display) == EPROTO; }
-
-std::string lossReason() {
-  if (!requestRefused()) return "the Wayland compositor closed the connection (" + compositor.name + ")";
+std::string lossReason(const WaylandWindow& w) {
+  if (!requestRefused(w)) return "the Wayland compositor closed the connection (" + w.compositor.name + ")";
   const wl_interface* interface = nullptr;
   std::uint32_t object = 0;
-  const std::uint32_t code = wl_display_get_protocol_error(compositor.display, &interface, &object);
+  const std::uint32_t code = wl_display_get_protocol_error(w.compositor.display, &interface, &object);
   return "the Wayland compositor refused a request of the program: " +
          std::string(interface != nullptr ? interface->name : "an object") + " error " + std::to_string(code);
 }
 
 }  // namespace
 
-bool connectionIsLost() {
-  if (lost) return true;
-  if (compositor.display == nullptr || wl_display_get_error(compositor.display) == 0) return false;
-  lost = true;
-  queueEvent(lostEvent(connectionLossLine()));
+bool connectionIsLost(WaylandWindow& w) {
+  if (w.lost) return true;
+  if (w.compositor.display == nullptr || wl_display_get_error(w.compositor.display) == 0) return false;
+  w.lost = true;
+  queueEvent(w, lostEvent(connectionLossLine(w)));
   return true;
 }
 
-std::string connectionLossLine() { return "plenara: " + lossReason() + "\n"; }
+std::string connectionLossLine(const WaylandWindow& w) { return "plenara: " + lossReason(w) + "\n"; }
 
-std::string connectionLossFailure() {
-  return windowFailureText(requestRefused() ? WindowFailure::refused : WindowFailure::noDisplay, lossReason());
+WindowFailure connectionLossFailure(const WaylandWindow& w) {
+  return windowFailure(requestRefused(w) ? WindowFailureKind::refused : WindowFailureKind::noDisplay, lossReason(w));
 }
-
-void forgetConnectionLoss() { lost = false; }
 
 }  // namespace wayland

@@ -4,15 +4,18 @@
 
 #include <string>
 
+#include "platform/policy/window_failure.h"
+
 namespace wayland {
+
+struct WaylandWindow;
 
 // Whether the connection has failed; the first time it is seen, a `lost`
 // event goes on the queue.
-bool connectionIsLost();
+bool connectionIsLost(WaylandWindow& w);
 // The one line: the compositor closed the connection, or refused a request.
-std::string connectionLossLine();
+std::string connectionLossLine(const WaylandWindow& w);
 // The same as the failure of a window still being made.
-std::string connectionLossFailure();
-void forgetConnectionLoss();
+WindowFailure connectionLossFailure(const WaylandWindow& w);
 
 }  // namespace wayland

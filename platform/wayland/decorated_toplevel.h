@@ -5,13 +5,25 @@
 
 #include <string>
 
-struct wl_surface;
+#include "platform/policy/window_failure.h"
+
+struct libdecor;
+struct libdecor_frame;
 
 namespace wayland {
 
-std::string makeDecoratedToplevel(wl_surface* surface, const char* title);
-void setDecoratedFullScreen(bool fullScreen);
-void limitDecoratedSize(int width, int height);
-void destroyDecoratedToplevel();
+struct WaylandWindow;
+
+struct DecoratedToplevel {
+  libdecor* decorations = nullptr;
+  libdecor_frame* frame = nullptr;
+  bool configured = false;
+  MaybeWindowFailure failure;  // what libdecor said was wrong
+};
+
+MaybeWindowFailure makeDecoratedToplevel(WaylandWindow& w, const char* title);
+void setDecoratedFullScreen(WaylandWindow& w, bool fullScreen);
+void limitDecoratedSize(WaylandWindow& w, int width, int height);
+void destroyDecoratedToplevel(WaylandWindow& w);
 
 }  // namespace wayland

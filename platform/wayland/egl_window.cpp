@@ -9,20 +9,11 @@
 #include <vector>
 
 #include "platform/tinygl/tinygl.h"
-#include "platform/policy/window_failure.h"
+#include "platform/wayland/wayland_window.h"
 
 namespace wayland {
 
 namespace {
-
-struct EglWindow {
-  EGLDisplay display = EGL_NO_DISPLAY;
-  EGLConfig config = nullptr;
-  EGLContext context = EGL_NO_CONTEXT;
-  EGLSurface surface = EGL_NO_SURFACE;
-  wl_egl_window* window = nullptr;
-};
-EglWindow egl;
 
 std::string eglError(const char* what) {
   char text[160];
@@ -38,13 +29,13 @@ bool hasWord(const char* list, const char* word) {
   return false;
 }
 
-std::string openDisplay(wl_display* display) {
+MaybeWindowFailure openDisplay(EglWindow& egl, wl_display* display) {
   const char* platforms = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
   if (!hasWord(platforms, "EGL_KHR_platform_wayland") && !hasWord(platforms, "EGL_EXT_platform_wayland"))
-    return windowFailureText(WindowFailure::noOpenGl, "EGL has no Wayland platform");
+    return windowFailure(WindowFailureKind::noOpenGl, "EGL has no Wayland platform");
   egl.display = eglGetPlatformDisplay(EGL_PLATFORM_WAYLAND_KHR, display, nullptr);
   if (egl.display == EGL_NO_DISPLAY || !eglInitialize(egl.display, nullptr, nullptr))
-    return windowFailureText(WindowFailure::noOpenGl, eglError("EGL cannot draw on the Wayland display"));
+    return windowFailure(WindowFailureKind::noOpenGl, eglError("EGL cannot draw on the Wayland display"));
   return {};
 }
 
@@ -60,14 +51,14 @@ struct GlChoice {
 constexpr GlChoice desktopGl = {WindowGl::openGl, EGL_OPENGL_API, EGL_OPENGL_BIT, "OpenGL"};
 constexpr GlChoice es3 = {WindowGl::openGlEs3, EGL_OPENGL_ES_API, EGL_OPENGL_ES3_BIT, "OpenGL ES 3"};
 
-const GlChoice* chooseGl() {
+const GlChoice* chooseGl(const EglWindow& egl) {
   const char* apis = eglQueryString(egl.display, EGL_CLIENT_APIS);
   if (hasWord(apis, "OpenGL")) return &desktopGl;
   if (hasWord(apis, "OpenGL_ES")) return &es3;
   return nullptr;
 }
 
-EGLint attribute(EGLConfig config, EGLint name) {
+EGLint attribute(const EglWindow& egl, EGLConfig config, EGLint name) {
   EGLint value = 0;
   eglGetConfigAttrib(egl.display, config, name, &value);
   return value;
@@ -77,77 +68,78 @@ EGLint attribute(EGLConfig config, EGLint name) {
 // deeper colours first. With 8 bits of alpha too: the program writes alpha
 // 1 everywhere, the surface says it is opaque (window_size.cpp), and
 // weston 10's pixman renderer shows Mesa's buffers without alpha as white.
-int configRank(EGLConfig config) {
-  const bool eightBits = attribute(config, EGL_RED_SIZE) == 8 && attribute(config, EGL_GREEN_SIZE) == 8 &&
-                         attribute(config, EGL_BLUE_SIZE) == 8;
+int configRank(const EglWindow& egl, EGLConfig config) {
+  const bool eightBits = attribute(egl, config, EGL_RED_SIZE) == 8 && attribute(egl, config, EGL_GREEN_SIZE) == 8 &&
+                         attribute(egl, config, EGL_BLUE_SIZE) == 8;
   if (!eightBits) return 0;
-  return attribute(config, EGL_ALPHA_SIZE) == 8 ? 2 : 1;
+  return attribute(egl, config, EGL_ALPHA_SIZE) == 8 ? 2 : 1;
 }
 
 // A depth buffer of 24 bits where the mode asks for one.
-std::string chooseConfig(const GlChoice& choice, unsigned int displayMode) {
+MaybeWindowFailure chooseConfig(EglWindow& egl, const GlChoice& choice, unsigned int displayMode) {
   const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, choice.renderableBit,
                            EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
                            EGL_DEPTH_SIZE, (displayMode & tinyglModeDepth) ? 24 : 0, EGL_NONE};
   EGLint count = 0;
   if (!eglChooseConfig(egl.display, wanted, nullptr, 0, &count) || count == 0)
-    return windowFailureText(WindowFailure::noVisual, std::string("EGL offers no ") + choice.name +
+    return windowFailure(WindowFailureKind::noVisual, std::string("EGL offers no ") + choice.name +
                                                           " configuration with the buffers the program needs");
   std::vector<EGLConfig> configs(static_cast<std::size_t>(count));
   eglChooseConfig(egl.display, wanted, configs.data(), count, &count);
   egl.config = configs.front();
   int best = 0;
   for (EGLConfig config : configs)
-    if (configRank(config) > best) {
-      best = configRank(config);
+    if (configRank(egl, config) > best) {
+      best = configRank(egl, config);
       egl.config = config;
     }
   return {};
 }
 
-std::string makeContext(const GlChoice& choice) {
-  if (!eglBindAPI(choice.api)) return windowFailureText(WindowFailure::noOpenGl, eglError("EGL cannot bind its API"));
+MaybeWindowFailure makeContext(EglWindow& egl, const GlChoice& choice) {
+  if (!eglBindAPI(choice.api)) return windowFailure(WindowFailureKind::noOpenGl, eglError("EGL cannot bind its API"));
   const EGLint es3Version[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
   egl.context = eglCreateContext(egl.display, egl.config, EGL_NO_CONTEXT,
                                  choice.gl == WindowGl::openGlEs3 ? es3Version : nullptr);
   if (egl.context == EGL_NO_CONTEXT)
-    return windowFailureText(WindowFailure::noContext,
+    return windowFailure(WindowFailureKind::noContext,
                              eglError((std::string("EGL could not make an ") + choice.name + " context").c_str()));
   return {};
 }
 
 }  // namespace
 
-std::string openEgl(wl_display* display, unsigned int displayMode, WindowGl& gl) {
-  std::string failure = openDisplay(display);
-  if (!failure.empty()) return failure;
-  const GlChoice* choice = chooseGl();
-  if (choice == nullptr) return windowFailureText(WindowFailure::noOpenGl, "EGL offers neither OpenGL nor OpenGL ES");
-  failure = chooseConfig(*choice, displayMode);
-  if (failure.empty()) failure = makeContext(*choice);
-  if (failure.empty()) gl = choice->gl;
+MaybeWindowFailure openEgl(WaylandWindow& w, unsigned int displayMode, WindowGl& gl) {
+  EglWindow& egl = w.egl;
+  if (MaybeWindowFailure failure = openDisplay(egl, w.compositor.display)) return failure;
+  const GlChoice* choice = chooseGl(egl);
+  if (choice == nullptr) return windowFailure(WindowFailureKind::noOpenGl, "EGL offers neither OpenGL nor OpenGL ES");
+  MaybeWindowFailure failure = chooseConfig(egl, *choice, displayMode);
+  if (!failure) failure = makeContext(egl, *choice);
+  if (!failure) gl = choice->gl;
   return failure;
 }
 
-std::string makeEglSurface(wl_surface* surface, int width, int height) {
-  egl.window = wl_egl_window_create(surface, width, height);
-  if (egl.window == nullptr) return windowFailureText(WindowFailure::outOfResources, "wayland-egl has no memory");
+MaybeWindowFailure makeEglSurface(WaylandWindow& w, int width, int height) {
+  EglWindow& egl = w.egl;
+  egl.window = wl_egl_window_create(w.surface, width, height);
+  if (egl.window == nullptr) return windowFailure(WindowFailureKind::outOfResources, "wayland-egl has no memory");
   egl.surface = eglCreatePlatformWindowSurface(egl.display, egl.config, egl.window, nullptr);
   if (egl.surface == EGL_NO_SURFACE || !eglMakeCurrent(egl.display, egl.surface, egl.surface, egl.context))
-    return windowFailureText(WindowFailure::noContext, eglError("EGL could not make the window's surface current"));
+    return windowFailure(WindowFailureKind::noContext, eglError("EGL could not make the window's surface current"));
   eglSwapInterval(egl.display, 0);
   return {};
 }
 
-bool resizeEglWindow(int width, int height) {
+bool resizeEglWindow(EglWindow& egl, int width, int height) {
   if (egl.window == nullptr) return false;
   wl_egl_window_resize(egl.window, width, height, 0, 0);
   return true;
 }
 
-bool swapEglBuffers() { return eglSwapBuffers(egl.display, egl.surface) == EGL_TRUE; }
+bool swapEglBuffers(EglWindow& egl) { return eglSwapBuffers(egl.display, egl.surface) == EGL_TRUE; }
 
-void closeEgl() {
+void closeEgl(EglWindow& egl) {
   if (egl.display != EGL_NO_DISPLAY) {
     eglMakeCurrent(egl.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (egl.surface != EGL_NO_SURFACE) eglDestroySurface(egl.display, egl.surface);

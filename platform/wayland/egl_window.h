@@ -5,25 +5,34 @@
 // (frame_callback.h keeps the window from drawing then).
 #pragma once
 
-#include <string>
+#include <EGL/egl.h>
 
 #include "platform/policy/window_system.h"
 
-struct wl_display;
-struct wl_surface;
+struct wl_egl_window;
 
 namespace wayland {
 
-// Opens EGL on the display and makes a context with the buffers the
-// display mode asks for; empty, or the failure.
-std::string openEgl(wl_display* display, unsigned int displayMode, WindowGl& gl);
-// The surface over `surface`, `width` x `height` pixels, with the context
-// current on it; empty, or the failure.
-std::string makeEglSurface(wl_surface* surface, int width, int height);
+struct WaylandWindow;
+
+struct EglWindow {
+  EGLDisplay display = EGL_NO_DISPLAY;
+  EGLConfig config = nullptr;
+  EGLContext context = EGL_NO_CONTEXT;
+  EGLSurface surface = EGL_NO_SURFACE;
+  wl_egl_window* window = nullptr;
+};
+
+// Opens EGL on the compositor's display and makes a context with the
+// buffers the display mode asks for; nothing, or the failure.
+MaybeWindowFailure openEgl(WaylandWindow& w, unsigned int displayMode, WindowGl& gl);
+// The surface over the window's, `width` x `height` pixels, with the
+// context current on it; nothing, or the failure.
+MaybeWindowFailure makeEglSurface(WaylandWindow& w, int width, int height);
 // Gives the next frame's buffer that size; false before there is a surface.
-bool resizeEglWindow(int width, int height);
+bool resizeEglWindow(EglWindow& egl, int width, int height);
 // Shows the frame drawn; false when EGL could not.
-bool swapEglBuffers();
-void closeEgl();
+bool swapEglBuffers(EglWindow& egl);
+void closeEgl(EglWindow& egl);
 
 }  // namespace wayland

@@ -8,24 +8,17 @@
 #include <climits>
 
 #include "platform/policy/frame_pace.h"
-#include "platform/wayland/compositor.h"
 #include "platform/wayland/connection_loss.h"
-#include "platform/wayland/frame_callback.h"
-#include "platform/wayland/keyboard.h"
+#include "platform/wayland/wayland_window.h"
 
 namespace wayland {
 
 namespace {
 
-// Made once and never destroyed: the module's static destructors run
-// before the program's exit hooks, which still let go of the window
-// through it when the program ends inside a callback.
-WindowEvents& queued = *new WindowEvents;
-
 // How long poll may sleep: until the next key repeat is due, or for ever.
-int pollTimeout(bool wait) {
+int pollTimeout(const WaylandWindow& w, bool wait) {
   if (!wait) return 0;
-  const std::int64_t due = nextKeyRepeat();
+  const std::int64_t due = nextKeyRepeat(w.keyboard);
   if (due < 0) return -1;
   const std::int64_t left = due - monotonicNow();
   if (left <= 0) return 0;
@@ -35,8 +28,8 @@ int pollTimeout(bool wait) {
 // Reads what the compositor sent, waiting up to `timeout` milliseconds for
 // it (-1: for ever), and dispatches it; libwayland's way for a client that
 // waits in poll: prepare, flush, poll, read.
-void dispatchWhatCame(int timeout) {
-  wl_display* display = compositor.display;
+void dispatchWhatCame(WaylandWindow& w, int timeout) {
+  wl_display* display = w.compositor.display;
   while (wl_display_prepare_read(display) != 0)
     if (wl_display_dispatch_pending(display) < 0) return;
   // A full socket (EAGAIN) waits to be writable too. A hung-up one (EPIPE)
@@ -59,24 +52,22 @@ void dispatchWhatCame(int timeout) {
 
 }  // namespace
 
-void queueEvent(const WindowEvent& event) { queued.push_back(event); }
+void queueEvent(WaylandWindow& w, const WindowEvent& event) { w.queued.push_back(event); }
 
-void takeWaylandEvents(WindowEvents& events, bool wait) {
-  const auto callbacksBefore = frameCallbacksCome();
-  const auto somethingCame = [&] { return !queued.empty() || frameCallbacksCome() != callbacksBefore; };
-  if (!connectionIsLost()) {
-    dispatchWhatCame(0);
-    repeatDueKeys(monotonicNow());
+void takeWaylandEvents(WaylandWindow& w, WindowEvents& events, bool wait) {
+  const auto callbacksBefore = w.frames.come;
+  const auto somethingCame = [&] { return !w.queued.empty() || w.frames.come != callbacksBefore; };
+  if (!connectionIsLost(w)) {
+    dispatchWhatCame(w, 0);
+    repeatDueKeys(w, monotonicNow());
   }
-  while (wait && !somethingCame() && !connectionIsLost()) {
-    dispatchWhatCame(pollTimeout(wait));
-    repeatDueKeys(monotonicNow());
+  while (wait && !somethingCame() && !connectionIsLost(w)) {
+    dispatchWhatCame(w, pollTimeout(w, wait));
+    repeatDueKeys(w, monotonicNow());
   }
-  connectionIsLost();
-  for (WindowEvent& event : queued) events.push_back(std::move(event));
-  queued.clear();
+  connectionIsLost(w);
+  for (WindowEvent& event : w.queued) events.push_back(std::move(event));
+  w.queued.clear();
 }
-
-void dropQueuedEvents() { queued.clear(); }
 
 }  // namespace wayland

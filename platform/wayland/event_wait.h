@@ -7,13 +7,13 @@
 
 namespace wayland {
 
-void queueEvent(const WindowEvent& event);
+struct WaylandWindow;
+
+void queueEvent(WaylandWindow& w, const WindowEvent& event);
 // Dispatches what the compositor has sent and puts the window's events on
 // `events`. With `wait`, first waits on the connection until an event of
 // the window, a due key repeat or a frame callback comes, sleeping in poll
 // meanwhile.
-void takeWaylandEvents(WindowEvents& events, bool wait);
-// Forgets what was queued.
-void dropQueuedEvents();
+void takeWaylandEvents(WaylandWindow& w, WindowEvents& events, bool wait);
 
 }  // namespace wayland

@@ -4,36 +4,32 @@
 
 #include <cstdint>
 
+#include "platform/wayland/wayland_window.h"
+
 namespace wayland {
 
 namespace {
 
-wl_callback* awaited = nullptr;
-unsigned long come = 0;
-
-void followFrameDone(void*, wl_callback* callback, std::uint32_t) {
+void followFrameDone(void* data, wl_callback* callback, std::uint32_t) {
+  FrameCallbacks& frames = *static_cast<FrameCallbacks*>(data);
   wl_callback_destroy(callback);
-  if (callback == awaited) awaited = nullptr;
-  ++come;
+  if (callback == frames.awaited) frames.awaited = nullptr;
+  ++frames.come;
 }
 
 const wl_callback_listener frameListener = {followFrameDone};
 
 }  // namespace
 
-void askForFrameCallback(wl_surface* surface) {
-  if (awaited != nullptr) return;  // the one asked for still stands for this frame
-  awaited = wl_surface_frame(surface);
-  wl_callback_add_listener(awaited, &frameListener, nullptr);
+void askForFrameCallback(WaylandWindow& w) {
+  if (w.frames.awaited != nullptr) return;  // the one asked for still stands for this frame
+  w.frames.awaited = wl_surface_frame(w.surface);
+  wl_callback_add_listener(w.frames.awaited, &frameListener, &w.frames);
 }
 
-bool frameCallbackAwaited() { return awaited != nullptr; }
-
-unsigned long frameCallbacksCome() { return come; }
-
-void stopFrameCallbacks() {
-  if (awaited != nullptr) wl_callback_destroy(awaited);
-  awaited = nullptr;
+void stopFrameCallbacks(FrameCallbacks& frames) {
+  if (frames.awaited != nullptr) wl_callback_destroy(frames.awaited);
+  frames.awaited = nullptr;
 }
 
 }  // namespace wayland

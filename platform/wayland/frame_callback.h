@@ -4,16 +4,19 @@
 // that no swap waits on a compositor that holds the buffers back.
 #pragma once
 
-struct wl_surface;
+struct wl_callback;
 
 namespace wayland {
 
+struct WaylandWindow;
+
+struct FrameCallbacks {
+  wl_callback* awaited = nullptr;  // the callback of the last frame, until it comes
+  unsigned long come = 0;          // how many have come, to tell that one came meanwhile
+};
+
 // Asks for the callback of the frame about to be committed.
-void askForFrameCallback(wl_surface* surface);
-// Whether a frame's callback has not come yet.
-bool frameCallbackAwaited();
-// How many callbacks have come, to tell that one came meanwhile.
-unsigned long frameCallbacksCome();
-void stopFrameCallbacks();
+void askForFrameCallback(WaylandWindow& w);
+void stopFrameCallbacks(FrameCallbacks& frames);
 
 }  // namespace wayland

@@ -10,7 +10,7 @@
 #include "platform/policy/frame_pace.h"
 #include "platform/policy/key_bytes.h"
 #include "platform/wayland/event_wait.h"
-#include "platform/wayland/pointer.h"
+#include "platform/wayland/wayland_window.h"
 
 namespace wayland {
 
@@ -18,32 +18,16 @@ namespace {
 
 constexpr std::int64_t nanosecondsPerMillisecond = 1'000'000;
 
-struct KeyRepeat {
-  int rate = 25;    // a second; 0: keys do not repeat
-  int delay = 600;  // milliseconds before the first repeat
-  bool held = false;
-  xkb_keycode_t key = 0;
-  std::int64_t next = 0;
-};
-
-struct Keyboard {
-  wl_keyboard* keyboard = nullptr;
-  xkb_context* context = nullptr;
-  xkb_keymap* keymap = nullptr;
-  xkb_state* state = nullptr;
-  KeyRepeat repeat;
-};
-Keyboard keyboard;
-
-void dropKeymap() {
+void dropKeymap(Keyboard& keyboard) {
   if (keyboard.state != nullptr) xkb_state_unref(keyboard.state);
   if (keyboard.keymap != nullptr) xkb_keymap_unref(keyboard.keymap);
   keyboard.state = nullptr;
   keyboard.keymap = nullptr;
 }
 
-void followKeymap(void*, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size) {
-  dropKeymap();
+void followKeymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size) {
+  Keyboard& keyboard = windowOf(data).keyboard;
+  dropKeymap(keyboard);
   void* text = format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0)
                                                            : MAP_FAILED;
   close(fd);
@@ -59,81 +43,80 @@ void followKeymap(void*, wl_keyboard*, std::uint32_t format, std::int32_t fd, st
 
 // The code of what the key types now, with the modifiers held now; -1 for
 // none.
-int typedByte(xkb_keycode_t key) {
+int typedByte(const Keyboard& keyboard, xkb_keycode_t key) {
   char text[16];
   const int length = xkb_state_key_get_utf8(keyboard.state, key, text, sizeof text);
   if (length <= 0 || static_cast<std::size_t>(length) >= sizeof text) return -1;
   return keyByteOfText(text);
 }
 
-void queueKey(int byte) {
-  const PointerPlace place = pointerPlace();
-  queueEvent(keyEvent(static_cast<unsigned char>(byte), place.x, place.y));
+void queueKey(WaylandWindow& w, int byte) {
+  const PointerPlace place = pointerPlace(w);
+  queueEvent(w, keyEvent(static_cast<unsigned char>(byte), place.x, place.y));
 }
 
 // A key pressed: its character, or full screen for F11. The key repeats
 // while it is held, as X's autorepeat does, unless it types nothing; F11
 // does not, so that holding it does not flip the window back and forth.
-void pressKey(xkb_keycode_t key) {
+void pressKey(WaylandWindow& w, xkb_keycode_t key) {
+  Keyboard& keyboard = w.keyboard;
   keyboard.repeat.held = false;
   if (xkb_state_key_get_one_sym(keyboard.state, key) == XKB_KEY_F11) {
-    queueEvent(eventOf(WindowEvent::Kind::fullScreen));
+    queueEvent(w, eventOf(WindowEvent::Kind::fullScreen));
     return;
   }
-  const int byte = typedByte(key);
+  const int byte = typedByte(keyboard, key);
   if (byte < 0) return;
-  queueKey(byte);
+  queueKey(w, byte);
   if (keyboard.repeat.rate <= 0 || !xkb_keymap_key_repeats(keyboard.keymap, key)) return;
   keyboard.repeat.held = true;
   keyboard.repeat.key = key;
   keyboard.repeat.next = monotonicNow() + keyboard.repeat.delay * nanosecondsPerMillisecond;
 }
 
-void followKey(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state) {
+void followKey(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state) {
+  WaylandWindow& w = windowOf(data);
+  Keyboard& keyboard = w.keyboard;
   if (keyboard.state == nullptr) return;
   const xkb_keycode_t code = key + 8;  // evdev's numbers, as xkbcommon counts them
   if (state == WL_KEYBOARD_KEY_STATE_PRESSED)
-    pressKey(code);
+    pressKey(w, code);
   else if (keyboard.repeat.held && keyboard.repeat.key == code)
     keyboard.repeat.held = false;
 }
 
-void followModifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
+void followModifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
                      std::uint32_t locked, std::uint32_t group) {
+  Keyboard& keyboard = windowOf(data).keyboard;
   if (keyboard.state != nullptr) xkb_state_update_mask(keyboard.state, depressed, latched, locked, 0, 0, group);
 }
 
-void followRepeatInfo(void*, wl_keyboard*, std::int32_t rate, std::int32_t delay) {
+void followRepeatInfo(void* data, wl_keyboard*, std::int32_t rate, std::int32_t delay) {
+  Keyboard& keyboard = windowOf(data).keyboard;
   keyboard.repeat.rate = rate;
   keyboard.repeat.delay = delay;
 }
 
 void followEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
 // Keys held when the window loses the keyboard are not the window's any more.
-void followLeave(void*, wl_keyboard*, std::uint32_t, wl_surface*) { keyboard.repeat.held = false; }
+void followLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) { windowOf(data).keyboard.repeat.held = false; }
 
 const wl_keyboard_listener keyboardListener = {followKeymap, followEnter,     followLeave,
                                                followKey,    followModifiers, followRepeatInfo};
 
-void startKeyboard(wl_seat* seat) {
+void startKeyboard(WaylandWindow& w, wl_seat* seat) {
+  Keyboard& keyboard = w.keyboard;
   keyboard.context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
   keyboard.keyboard = wl_seat_get_keyboard(seat);
-  wl_keyboard_add_listener(keyboard.keyboard, &keyboardListener, nullptr);
+  wl_keyboard_add_listener(keyboard.keyboard, &keyboardListener, &w);
 }
 
-void releaseKeyboard() {
-  if (keyboard.keyboard == nullptr) return;
-  wl_keyboard_release(keyboard.keyboard);
-  dropKeymap();
-  xkb_context_unref(keyboard.context);
-  keyboard = {};
-}
-
-void followCapabilities(void*, wl_seat* seat, std::uint32_t capabilities) {
+void followCapabilities(void* data, wl_seat* seat, std::uint32_t capabilities) {
+  WaylandWindow& w = windowOf(data);
   const bool hasKeyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
-  if (hasKeyboard && keyboard.keyboard == nullptr) startKeyboard(seat);
-  if (!hasKeyboard) releaseKeyboard();
-  followPointer(seat, (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0);
+  if (hasKeyboard && w.keyboard.keyboard == nullptr) startKeyboard(w, seat);
+  if (!hasKeyboard) stopKeyboard(w.keyboard);
+  followPointer(w, seat, (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0);
 }
 
 void ignoreName(void*, wl_seat*, const char*) {}
@@ -142,24 +125,31 @@ const wl_seat_listener seatListener = {followCapabilities, ignoreName};
 
 }  // namespace
 
-void listenToSeat(wl_seat* seat) { wl_seat_add_listener(seat, &seatListener, nullptr); }
+void listenToSeat(WaylandWindow& w, wl_seat* seat) { wl_seat_add_listener(seat, &seatListener, &w); }
 
-std::int64_t nextKeyRepeat() { return keyboard.repeat.held ? keyboard.repeat.next : -1; }
+std::int64_t nextKeyRepeat(const Keyboard& keyboard) { return keyboard.repeat.held ? keyboard.repeat.next : -1; }
 
-void repeatDueKeys(std::int64_t now) {
+void repeatDueKeys(WaylandWindow& w, std::int64_t now) {
+  Keyboard& keyboard = w.keyboard;
   KeyRepeat& repeat = keyboard.repeat;
   if (!repeat.held || now < repeat.next || keyboard.state == nullptr) return;
   if (repeat.rate <= 0) {  // the compositor stopped the repeats meanwhile
     repeat.held = false;
     return;
   }
-  if (const int byte = typedByte(repeat.key); byte >= 0) queueKey(byte);
+  if (const int byte = typedByte(keyboard, repeat.key); byte >= 0) queueKey(w, byte);
   // One repeat however late: no burst makes up for a loop that was busy.
   const std::int64_t interval = 1'000'000'000 / repeat.rate;
   repeat.next += interval;
   if (repeat.next <= now) repeat.next = now + interval;
 }
 
-void stopKeyboard() { releaseKeyboard(); }
+void stopKeyboard(Keyboard& keyboard) {
+  if (keyboard.keyboard == nullptr) return;
+  wl_keyboard_release(keyboard.keyboard);
+  dropKeymap(keyboard);
+  xkb_context_unref(keyboard.context);
+  keyboard = {};
+}
 
 }  // namespace wayland

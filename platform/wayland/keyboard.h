@@ -7,16 +7,38 @@
 #include <cstdint>
 
 struct wl_seat;
+struct wl_keyboard;
+struct xkb_context;
+struct xkb_keymap;
+struct xkb_state;
 
 namespace wayland {
 
+struct WaylandWindow;
+
+struct KeyRepeat {
+  int rate = 25;    // a second; 0: keys do not repeat
+  int delay = 600;  // milliseconds before the first repeat
+  bool held = false;
+  std::uint32_t key = 0;  // xkbcommon's code of the held key
+  std::int64_t next = 0;
+};
+
+struct Keyboard {
+  wl_keyboard* keyboard = nullptr;
+  xkb_context* context = nullptr;
+  xkb_keymap* keymap = nullptr;
+  xkb_state* state = nullptr;
+  KeyRepeat repeat;
+};
+
 // Follows the seat's keyboard and pointer as the seat says it has them.
-void listenToSeat(wl_seat* seat);
+void listenToSeat(WaylandWindow& w, wl_seat* seat);
 // When the held key repeats next on CLOCK_MONOTONIC, in nanoseconds; -1
 // when no key is held.
-std::int64_t nextKeyRepeat();
+std::int64_t nextKeyRepeat(const Keyboard& keyboard);
 // Puts the repeats due by `now` on the queue.
-void repeatDueKeys(std::int64_t now);
-void stopKeyboard();
+void repeatDueKeys(WaylandWindow& w, std::int64_t now);
+void stopKeyboard(Keyboard& keyboard);
 
 }  // namespace wayland

@@ -4,23 +4,19 @@
 
 #include <cstdint>
 
-#include "platform/wayland/window_size.h"
+#include "platform/wayland/wayland_window.h"
 
 namespace wayland {
 
 namespace {
 
-struct Pointer {
-  wl_pointer* pointer = nullptr;
-  wl_fixed_t x = 0, y = 0;  // in the surface's units
-};
-Pointer pointer;
-
-void followEnter(void*, wl_pointer*, std::uint32_t, wl_surface*, wl_fixed_t x, wl_fixed_t y) {
+void followEnter(void* data, wl_pointer*, std::uint32_t, wl_surface*, wl_fixed_t x, wl_fixed_t y) {
+  Pointer& pointer = *static_cast<Pointer*>(data);
   pointer.x = x;
   pointer.y = y;
 }
-void followMotion(void*, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+void followMotion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+  Pointer& pointer = *static_cast<Pointer*>(data);
   pointer.x = x;
   pointer.y = y;
 }
@@ -38,21 +34,22 @@ const wl_pointer_listener pointerListener = {followEnter, ignoreLeave,      foll
 
 }  // namespace
 
-void followPointer(wl_seat* seat, bool seatHasPointer) {
+void followPointer(WaylandWindow& w, wl_seat* seat, bool seatHasPointer) {
+  Pointer& pointer = w.pointer;
   if (seatHasPointer && pointer.pointer == nullptr) {
     pointer.pointer = wl_seat_get_pointer(seat);
-    wl_pointer_add_listener(pointer.pointer, &pointerListener, nullptr);
+    wl_pointer_add_listener(pointer.pointer, &pointerListener, &pointer);
   } else if (!seatHasPointer) {
-    stopPointer();
+    stopPointer(pointer);
   }
 }
 
-PointerPlace pointerPlace() {
-  return {pixelsAtScale(wl_fixed_to_int(pointer.x), windowSize.scale),
-          pixelsAtScale(wl_fixed_to_int(pointer.y), windowSize.scale)};
+PointerPlace pointerPlace(const WaylandWindow& w) {
+  return {pixelsAtScale(wl_fixed_to_int(w.pointer.x), w.size.scale),
+          pixelsAtScale(wl_fixed_to_int(w.pointer.y), w.size.scale)};
 }
 
-void stopPointer() {
+void stopPointer(Pointer& pointer) {
   if (pointer.pointer != nullptr) wl_pointer_release(pointer.pointer);
   pointer = {};
 }

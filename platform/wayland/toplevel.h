@@ -3,18 +3,37 @@
 // (xdg-decoration) where it offers that, and by libdecor where it does not.
 #pragma once
 
-#include <string>
+#include "platform/policy/window_failure.h"
 
-struct wl_surface;
+struct xdg_surface;
+struct xdg_toplevel;
+struct zxdg_toplevel_decoration_v1;
 
 namespace wayland {
 
-// Makes the toplevel of `surface` and waits for the compositor's first
-// configure, which gives its size; empty, or the failure.
-std::string makeToplevel(wl_surface* surface, const char* title);
-void setToplevelFullScreen(bool fullScreen);
+struct WaylandWindow;
+
+struct PendingConfigure {
+  int width = 0, height = 0;
+  bool fullScreen = false;
+};
+
+struct Toplevel {
+  bool decorated = false;  // libdecor's
+  xdg_surface* surface = nullptr;
+  xdg_toplevel* toplevel = nullptr;
+  zxdg_toplevel_decoration_v1* decoration = nullptr;
+  PendingConfigure pending;
+  bool configured = false;
+};
+
+// Makes the toplevel of the window's surface and waits for the
+// compositor's first configure, which gives its size; nothing, or the
+// failure.
+MaybeWindowFailure makeToplevel(WaylandWindow& w, const char* title);
+void setToplevelFullScreen(WaylandWindow& w, bool fullScreen);
 // The largest size, in the surface's units; it goes with the next frame.
-void limitToplevelSize(int width, int height);
-void destroyToplevel();
+void limitToplevelSize(WaylandWindow& w, int width, int height);
+void destroyToplevel(WaylandWindow& w);
 
 }  // namespace wayland

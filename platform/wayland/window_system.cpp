@@ -4,83 +4,90 @@
 
 #include <wayland-client.h>
 
-#include "platform/wayland/compositor.h"
 #include "platform/wayland/connection_loss.h"
-#include "platform/wayland/egl_window.h"
 #include "platform/wayland/event_wait.h"
-#include "platform/wayland/frame_callback.h"
-#include "platform/wayland/keyboard.h"
-#include "platform/wayland/pointer.h"
-#include "platform/wayland/toplevel.h"
-#include "platform/wayland/window_size.h"
+#include "platform/wayland/wayland_window.h"
 
 namespace wayland {
 
-namespace {
-
-wl_surface* surface = nullptr;
-
-void disconnect() {
-  stopFrameCallbacks();
-  closeEgl();
-  destroyToplevel();
-  stopWindowSize();
+WaylandWindow::~WaylandWindow() {
+  stopFrameCallbacks(frames);
+  closeEgl(egl);
+  destroyToplevel(*this);
+  stopWindowSize(*this);
   if (surface != nullptr) wl_surface_destroy(surface);
-  surface = nullptr;
-  stopKeyboard();
-  stopPointer();
-  disconnectFromCompositor();
-  dropQueuedEvents();
-  forgetConnectionLoss();
+  stopKeyboard(keyboard);
+  stopPointer(pointer);
+  disconnectFromCompositor(compositor);
 }
 
-std::string connect(const WindowRequest&) {
-  std::string failure = connectToCompositor();
-  if (!failure.empty()) disconnect();
-  return failure;
+namespace {
+
+WaylandWindow& waylandOf(WindowSystemState& state) { return static_cast<WaylandWindow&>(state); }
+
+std::unique_ptr<WindowSystemState> newState() { return std::make_unique<WaylandWindow>(); }
+
+MaybeWindowFailure connect(WindowSystemState& state, const WindowRequest&) {
+  return connectToCompositor(waylandOf(state));
 }
 
 // The GL first, so that a compositor without a usable EGL shows no window
 // at all; then the window, its size from the first configure, and the
 // surface of that size. The position asked for is the compositor's to
 // choose on Wayland.
-std::string makeWindow(const WindowRequest& request, const char* title, WindowGl& gl) {
-  std::string failure = openEgl(compositor.display, request.displayMode, gl);
-  if (!failure.empty()) return failure;
-  surface = wl_compositor_create_surface(compositor.compositor);
-  startWindowSize(surface, request.width, request.height);
-  failure = makeToplevel(surface, title);
-  if (!failure.empty()) return failure;
-  failure = makeEglSurface(surface, pixelsAtScale(windowSize.width, windowSize.scale),
-                           pixelsAtScale(windowSize.height, windowSize.scale));
-  if (!failure.empty()) return failure;
-  applyWindowSize();
+MaybeWindowFailure makeWindow(WindowSystemState& state, const WindowRequest& request, const char* title,
+                              WindowGl& gl) {
+  WaylandWindow& w = waylandOf(state);
+  if (MaybeWindowFailure failure = openEgl(w, request.displayMode, gl)) return failure;
+  w.surface = wl_compositor_create_surface(w.compositor.compositor);
+  startWindowSize(w, request.width, request.height);
+  if (MaybeWindowFailure failure = makeToplevel(w, title)) return failure;
+  if (MaybeWindowFailure failure = makeEglSurface(w, pixelsAtScale(w.size.width, w.size.scale),
+                                                  pixelsAtScale(w.size.height, w.size.scale)))
+    return failure;
+  applyWindowSize(w);
   return {};
 }
 
-bool readyForFrame() { return !frameCallbackAwaited(); }
+void takeEvents(WindowSystemState& state, WindowEvents& events, bool wait) {
+  takeWaylandEvents(waylandOf(state), events, wait);
+}
 
-void swapBuffers() {
-  if (connectionIsLost()) return;
-  askForFrameCallback(surface);
-  if (!swapEglBuffers()) connectionIsLost();
+bool readyForFrame(WindowSystemState& state) { return waylandOf(state).frames.awaited == nullptr; }
+
+void swapBuffers(WindowSystemState& state) {
+  WaylandWindow& w = waylandOf(state);
+  if (connectionIsLost(w)) return;
+  askForFrameCallback(w);
+  if (!swapEglBuffers(w.egl)) connectionIsLost(w);
 }
 
 // The compositor's last configure says whether the window fills the
 // screen, whoever made it so.
-void toggleFullScreen() {
-  if (!connectionIsLost()) setToplevelFullScreen(!windowSize.fullScreen);
+void toggleFullScreen(WindowSystemState& state) {
+  WaylandWindow& w = waylandOf(state);
+  if (!connectionIsLost(w)) setToplevelFullScreen(w, !w.size.fullScreen);
 }
 
-void limitWindowSize(int largestWidth, int largestHeight) {
-  if (connectionIsLost()) return;
-  limitToplevelSize(unitsAtScale(largestWidth, windowSize.scale), unitsAtScale(largestHeight, windowSize.scale));
+void limitWindowSize(WindowSystemState& state, int largestWidth, int largestHeight) {
+  WaylandWindow& w = waylandOf(state);
+  if (connectionIsLost(w)) return;
+  limitToplevelSize(w, unitsAtScale(largestWidth, w.size.scale), unitsAtScale(largestHeight, w.size.scale));
 }
 
 }  // namespace
 
-extern const WindowSystem windowSystem = {"wayland",          true,           &connect,       &makeWindow,
-                                          &takeWaylandEvents, &readyForFrame, &swapBuffers,   &toggleFullScreen,
-                                          &limitWindowSize,   &disconnect};
+extern const WindowSystem windowSystem = {.name = "wayland",
+                                          .pacing = FramePacing::atSwap,
+                                          .needsGlStack = true,
+                                          .newState = &newState,
+                                          .connect = &connect,
+                                          .makeWindow = &makeWindow,
+                                          .takeEvents = &takeEvents,
+                                          .readyForFrame = &readyForFrame,
+                                          .swapBuffers = &swapBuffers,
+                                          .toggleFullScreen = &toggleFullScreen,
+                                          .limitWindowSize = &limitWindowSize,
+                                          .handOverTurns = nullptr};
 
 }  // namespace wayland

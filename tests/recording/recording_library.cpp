@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/policy/window_policy.h"
+
 namespace {
 
 constexpr std::size_t modelviewStackLimit = 32;
@@ -196,31 +198,28 @@ void glMaterialfv(GlContextState& s, bool, GLenum, GLenum pname, const GLfloat* 
 void glLightfv(GlContextState&, bool, GLenum, GLenum, const GLfloat*) {}
 void glLightModelfv(GlContextState&, bool, GLenum, const GLfloat*) {}
 void glViewport(GlContextState&, bool, GLfloat, GLfloat, GLfloat, GLfloat) {}
-void glutInit(GlContextState& s, bool, int*, char**) { s.windowSystemReady = true; }
-void glutInitWindowPosition(GlContextState&, bool, int, int) {}
-void glutInitWindowSize(GlContextState&, bool, int, int) {}
-void glutInitDisplayMode(GlContextState&, bool, unsigned int) {}
-int glutCreateWindow(GlContextState& s, bool, const char*) {
-  if (!s.windowSystemReady || s.script.windowFails) return 0;
-  s.window = 1;
-  return s.window;
+void glutInit(GlContextState& s, bool, int* argc, char** argv) { startWindowing(s.window, argc, argv); }
+void glutInitWindowPosition(GlContextState& s, bool, int x, int y) { askForWindowPosition(s.window, x, y); }
+void glutInitWindowSize(GlContextState& s, bool, int width, int height) {
+  askForWindowSize(s.window, width, height);
 }
-void glutDisplayFunc(GlContextState& s, bool, void (*callback)()) { s.callbacks.display = callback; }
-void glutIdleFunc(GlContextState& s, bool, void (*callback)()) { s.callbacks.idle = callback; }
+void glutInitDisplayMode(GlContextState& s, bool, unsigned int mode) { askForDisplayMode(s.window, mode); }
+int glutCreateWindow(GlContextState& s, bool, const char* title) {
+  static const WindowSystem* const systems[] = {&recordingWindowSystem};
+  return createWindow(s.window, title, systems);
+}
+void glutDisplayFunc(GlContextState& s, bool, void (*callback)()) { s.window.callbacks.display = callback; }
+void glutIdleFunc(GlContextState& s, bool, void (*callback)()) { s.window.callbacks.idle = callback; }
 void glutReshapeFunc(GlContextState& s, bool, void (*callback)(int, int)) {
-  s.callbacks.reshape = callback;
+  s.window.callbacks.reshape = callback;
 }
 void glutKeyboardFunc(GlContextState& s, bool, void (*callback)(unsigned char, int, int)) {
-  s.callbacks.keyboard = callback;
+  s.window.callbacks.keyboard = callback;
 }
-void glutMainLoop(GlContextState& s, bool) {
-  if (s.window != 0) runScriptedLoop(s.script, s.callbacks, s.framesRun);
-}
-void glutPostRedisplay(GlContextState& s, bool) { s.callbacks.redisplayPosted = true; }
-void glutSwapBuffers(GlContextState&, bool) {}
-const char* tinyglWindowFailureReason(GlContextState& s, bool) {
-  return s.script.windowFails ? "no display: the script says the window fails" : nullptr;
-}
+void glutMainLoop(GlContextState& s, bool) { runMainLoop(s.window); }
+void glutPostRedisplay(GlContextState& s, bool) { postRedisplay(s.window); }
+void glutSwapBuffers(GlContextState& s, bool) { swapWindowBuffers(s.window); }
+const char* tinyglWindowFailureReason(GlContextState& s, bool) { return windowFailureReason(s.window); }
 
 }  // namespace model
 
@@ -258,6 +257,7 @@ GlContext createRecordingContext(Library*) {
 
 void destroyRecordingContext(GlContext context) {
   if (context->log != nullptr) std::fprintf(context->log, "destroyGlContext\n");
+  letGoOfTheWindow(context->window);
   if (lastContext == context) lastContext = nullptr;
   delete context;
 }

@@ -1,6 +1,8 @@
 // A tinygl.library for tests: it records every call with its exact
 // arguments, models what the program relies on (matrix stacks, display
-// lists, material, shade model, enables) and runs a scripted GLUT loop.
+// lists, material, shade model, enables), and carries out the window
+// operations through the window policy over a window system of its own,
+// whose events come from a script (scripted_events.h).
 #pragma once
 
 #include <cstdio>
@@ -10,7 +12,8 @@
 
 #include "platform/libraries/library.h"
 #include "platform/tinygl/enumerants.h"
-#include "platform/policy/scripted_loop.h"
+#include "platform/policy/scripted_events.h"
+#include "platform/policy/window_state.h"
 #include "tests/recording/matrix.h"
 
 struct RecordedCall {
@@ -58,7 +61,7 @@ struct CompiledCall {
 
 struct GlContextState {
   RecordingOptions options;
-  ScriptedRun script;  // what the scripted glutMainLoop does (scripted_loop.h)
+  ScriptedRun script;  // what the window's events are (scripted_events.h)
   std::vector<RecordedCall> calls;
   long long callCount = 0;
   int foreignContextCalls = 0;  // calls that came with another context
@@ -79,11 +82,8 @@ struct GlContextState {
   std::vector<DrawnPrimitive> primitives;
   int stackErrors = 0;  // pops of an empty stack, pushes past GL's limit
 
-  // The window system.
-  bool windowSystemReady = false;
-  int window = 0;
-  ScriptedCallbacks callbacks;
-  int framesRun = 0;
+  // The window, as the policy keeps it.
+  WindowState window;
 
   std::FILE* log = nullptr;  // the module writes each call here as it comes
 
@@ -100,6 +100,11 @@ extern const LibraryHeader recordingLibraryHeader;
 
 // The context the recording library made last, with what it recorded.
 GlContextState& recording();
+
+// The library's window system: a window without a user, whose events come
+// from the script of the context that makes it, and whose frames nobody
+// sees (recording_window.cpp).
+extern const WindowSystem recordingWindowSystem;
 
 // Settings for the next context the library makes.
 extern RecordingOptions nextRecordingOptions;

@@ -1,4 +1,4 @@
-#include "platform/policy/scripted_loop.h"
+#include "platform/policy/scripted_events.h"
 
 #include <cstdio>
 #include <sstream>
@@ -31,17 +31,6 @@ void applyWord(ScriptedRun& script, const std::string& word) {
   }
 }
 
-void deliverReshapes(const ScriptedRun& script, const ScriptedCallbacks& callbacks, int turn) {
-  for (const ScriptedRun::Reshape& reshape : script.reshapes)
-    if (reshape.beforeFrame == turn && callbacks.reshape != nullptr)
-      callbacks.reshape(reshape.width, reshape.height);
-}
-
-void deliverKeys(const ScriptedRun& script, const ScriptedCallbacks& callbacks, int turn) {
-  for (const ScriptedRun::Key& key : script.keys)
-    if (key.beforeFrame == turn && callbacks.keyboard != nullptr) callbacks.keyboard(key.code, 0, 0);
-}
-
 }  // namespace
 
 ScriptedRun readScriptedRun(const char* text) {
@@ -51,16 +40,13 @@ ScriptedRun readScriptedRun(const char* text) {
   return script;
 }
 
-void runScriptedLoop(const ScriptedRun& script, ScriptedCallbacks& callbacks, int& turn) {
-  if (callbacks.reshape != nullptr) callbacks.reshape(script.width, script.height);
-  for (turn = 0; turn < script.frames; ++turn) {
-    deliverReshapes(script, callbacks, turn);
-    deliverKeys(script, callbacks, turn);
-    if (callbacks.idle != nullptr) callbacks.idle();
-    if (callbacks.redisplayPosted && callbacks.display != nullptr) {
-      callbacks.redisplayPosted = false;
-      callbacks.display();
-    }
-  }
-  deliverKeys(script, callbacks, script.frames);
+void takeScriptedEvents(ScriptedTurns& turns, WindowEvents& events) {
+  const ScriptedRun& script = turns.script;
+  if (turns.turn == 0) events.push_back(reshapeEvent(script.width, script.height));
+  for (const ScriptedRun::Reshape& reshape : script.reshapes)
+    if (reshape.beforeFrame == turns.turn) events.push_back(reshapeEvent(reshape.width, reshape.height));
+  for (const ScriptedRun::Key& key : script.keys)
+    if (key.beforeFrame == turns.turn) events.push_back(keyEvent(key.code));
+  if (turns.turn >= script.frames) events.push_back(eventOf(WindowEvent::Kind::close));
+  ++turns.turn;
 }
