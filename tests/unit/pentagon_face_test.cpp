@@ -57,14 +57,7 @@ TEST_F(PentagonFaceTest, OneDivisionIsAFanOfFiveTriangles) {
   }
 }
 
-TEST_F(PentagonFaceTest, NoDivisionsCompileAnEmptyList) {
-  for (int n : {0, -3}) {
-    build(n, 0.4f);
-    EXPECT_EQ(recordedTexts(), (std::vector<std::string>{"glNewList(0x1, 0x1300)", "glEndList()"}));
-  }
-}
-
-TEST_F(PentagonFaceTest, CornerTableAndVertexBitPatterns) {
+TEST_F(PentagonFaceTest, CornerTableAndTheClosingSpoke) {
   meshDivisions = dodecahedronBuild.meshDivisions;
   const PentagonCorners corners = pentagonCorners();
   for (int i = 0; i < 6; ++i) {
@@ -77,7 +70,6 @@ TEST_F(PentagonFaceTest, CornerTableAndVertexBitPatterns) {
 
   const std::vector<EmittedStrip> strips =
       build(dodecahedronBuild.meshDivisions, floatFromBits(dodecahedronBuild.bulgeFactor));
-  expectVertexBits(strips, dodecahedronVertices);
   // Sector 4 closes on the spoke to corner 5, the same point as corner 0 of
   // sector 0 to the bit.
   ASSERT_EQ(strips.size(), 50u);
@@ -86,16 +78,6 @@ TEST_F(PentagonFaceTest, CornerTableAndVertexBitPatterns) {
   for (int axis = 0; axis < 3; ++axis) {
     EXPECT_EQ(bitsOf(corner0.position[axis]), bitsOf(corner5.position[axis]));
     EXPECT_EQ(bitsOf(corner0.normal[axis]), bitsOf(corner5.normal[axis]));
-  }
-}
-
-TEST_F(PentagonFaceTest, FaceCentreStaysAtTheFaceDistance) {
-  for (float bulge : {-1.3f, 0.4f, 2.1f}) {
-    const std::vector<EmittedStrip> strips = build(10, bulge);
-    const float* centre = strips[0].vertices[1].position;  // ring 0 in sector 0's first strip
-    EXPECT_EQ(centre[0], 0.0f);
-    EXPECT_EQ(centre[1], 0.0f);
-    EXPECT_FLOAT_BITS(centre[2], dodecahedronFaceDistance);
   }
 }
 

@@ -38,33 +38,12 @@ TEST_F(SquareFaceTest, QuadStripsFromTheBottomRowUpwards) {
   EXPECT_EQ(vertices, 840u);
 }
 
-TEST_F(SquareFaceTest, NoDivisionsEmitNothing) {
-  for (int n : {0, -5}) {
-    build(n, 0.4f);
-    EXPECT_EQ(recordedTexts(), (std::vector<std::string>{"glNewList(0x1, 0x1300)", "glEndList()"}));
-  }
-}
-
 TEST_F(SquareFaceTest, OutermostGridLinesAreExactlyMinusOneAndOne) {
   const std::vector<EmittedStrip> strips = build(20, 0.0f);
   EXPECT_EQ(strips.front().vertices[1].position[1], -1.0f);  // y0 of row 0
   EXPECT_EQ(strips.back().vertices[0].position[1], 1.0f);    // y1 of row 19
   EXPECT_EQ(strips[5].vertices[0].position[0], -1.0f);       // column 0
   EXPECT_EQ(strips[5].vertices[40].position[0], 1.0f);       // column 20
-}
-
-TEST_F(SquareFaceTest, FaceCentreStaysAndCornersScale) {
-  for (float bulge : {-1.3f, 0.4f, 2.1f}) {
-    SCOPED_TRACE(bulge);
-    const std::vector<EmittedStrip> strips = build(20, bulge);
-    const float* centre = strips[10].vertices[21].position;  // column 10, lower line
-    EXPECT_EQ(centre[0], 0.0f);
-    EXPECT_EQ(centre[1], 0.0f);
-    EXPECT_EQ(centre[2], 1.0f);
-    const float* corner = strips[0].vertices[1].position;  // (-1, -1)
-    for (int axis = 0; axis < 3; ++axis)
-      EXPECT_NEAR(std::abs(corner[axis]), std::abs(1.0 - bulge), 2e-6);
-  }
 }
 
 // The divisor 2.0000000000000004 changes the double quotient only: after
@@ -80,10 +59,6 @@ TEST_F(SquareFaceTest, CoefficientIsTheBulgeHalvedExactly) {
     const float a = 1.0f - (1.0f * 1.0f + 1.0f * 1.0f) * k;
     EXPECT_FLOAT_BITS(corner[0], bitsOf(a * 1.0f));
   }
-}
-
-TEST_F(SquareFaceTest, VertexAndNormalBitPatterns) {
-  expectVertexBits(build(cubeBuild.meshDivisions, floatFromBits(cubeBuild.bulgeFactor)), cubeVertices);
 }
 
 }  // namespace

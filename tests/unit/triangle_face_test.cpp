@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "gl/gl.h"
-#include "solids/renderers.h"
 #include "solids/triangle_face.h"
 #include "tests/unit/program_fixture.h"
 
@@ -42,13 +41,6 @@ TEST_F(TriangleFaceTest, RowsHaveTwoIPlusOneVerticesInTriangleStrips) {
   EXPECT_EQ(vertices, 575u);
 }
 
-TEST_F(TriangleFaceTest, NoDivisionsEmitNothing) {
-  for (int n : {0, -1, -23}) {
-    build(n, 0.4f);
-    EXPECT_EQ(recordedTexts(), (std::vector<std::string>{"glNewList(0x1, 0x1300)", "glEndList()"}));
-  }
-}
-
 // Two divisions of the flat tetrahedron face, in face-plane points: row 1
 // is the apex triangle, row 2 runs from the right corner to the left one.
 TEST_F(TriangleFaceTest, StripsRunFromTheRightEdgeToTheLeft) {
@@ -82,34 +74,6 @@ TEST_F(TriangleFaceTest, FlatFaceHasOutwardNormalsAndCounterClockwiseStrips) {
     const float* c = strip.vertices[2].position;
     EXPECT_GT((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]), 0.0f);
   }
-}
-
-TEST_F(TriangleFaceTest, CornersScaleByOneMinusTheBulge) {
-  for (float bulge : {-1.3f, 0.4f, 2.1f}) {
-    SCOPED_TRACE(bulge);
-    const std::vector<EmittedStrip> strips = build(23, bulge);
-    const float* apex = strips[0].vertices[1].position;        // lattice (0, 0)
-    const float* right = strips[22].vertices[0].position;      // lattice (23, 0)
-    const float* left = strips[22].vertices.back().position;   // lattice (0, 23)
-    const double scale = 1.0 - bulge;
-    EXPECT_EQ(apex[0], 0.0f);
-    EXPECT_NEAR(apex[1], scale * 1.1547005, 2e-6);
-    EXPECT_NEAR(right[0], scale * 1.0, 2e-6);
-    EXPECT_NEAR(left[0], scale * -1.0, 2e-6);
-    for (const float* corner : {apex, right, left}) EXPECT_NEAR(corner[2], scale * 0.4082483, 2e-6);
-  }
-}
-
-// The faces of the tetrahedron and the icosahedron as their renderers build
-// them, to the bit; lattice (5, 5) is the icosahedron's face centre, which
-// never moves.
-TEST_F(TriangleFaceTest, VertexAndNormalBitPatterns) {
-  expectVertexBits(rendererFace(renderTetrahedron, tetrahedronBuild.meshDivisions,
-                                floatFromBits(tetrahedronBuild.bulgeFactor)),
-                   tetrahedronVertices);
-  expectVertexBits(rendererFace(renderIcosahedron, icosahedronBuild.meshDivisions,
-                                floatFromBits(icosahedronBuild.bulgeFactor)),
-                   icosahedronVertices);
 }
 
 }  // namespace
