@@ -13,25 +13,42 @@ namespace {
 constexpr const char* weston = "/usr/bin/weston";
 constexpr const char* screenshooter = "/usr/bin/weston-screenshooter";
 
+// weston writes "xserver listening on display :N" to its log once its X
+// window manager waits for clients.
+std::string xDisplayIn(const std::string& log) {
+  const std::string said = "xserver listening on display ";
+  const std::size_t at = log.find(said);
+  if (at == std::string::npos) return {};
+  const std::size_t end = log.find_first_of(" \n", at + said.size());
+  return log.substr(at + said.size(), end - at - said.size());
+}
+
 }  // namespace
 
-WestonSession::WestonSession(int width, int height) {
+WestonSession::WestonSession(const WestonOptions& options) {
   if (access(weston, X_OK) != 0 || access(screenshooter, X_OK) != 0) {
     failure_ = "weston is not installed (scripts/test installs it)";
     return;
   }
   runtime_ = makeTemporaryFolder("weston");  // made 0700, as a runtime folder must be
   const std::string socket = runtime_ + "/wayland-plenara";
+  const std::string log = runtime_ + "/log";
   ChildSetup setup;
   setup.command = {weston, "--backend=headless-backend.so", "--use-pixman", "--no-config", "--debug",
-                   "--idle-time=0", "--socket=wayland-plenara", "--width=" + std::to_string(width),
-                   "--height=" + std::to_string(height), "--log=" + runtime_ + "/log"};
+                   "--idle-time=0", "--socket=wayland-plenara", "--width=" + std::to_string(options.width),
+                   "--height=" + std::to_string(options.height), "--log=" + log};
+  if (options.xwayland) setup.command.push_back("--xwayland");
   setup.environment = childEnvironment({"XDG_RUNTIME_DIR=" + runtime_});
   setup.descriptors = {{0, "/dev/null", O_RDONLY}, {1, "/dev/null", O_WRONLY}, {2, "/dev/null", O_WRONLY}};
   pid_ = startChild(setup, &failure_);
   if (pid_ <= 0) return;
   if (!waitUntil([&] { return isSocket(socket); }, 30.0)) {
-    failure_ = "weston did not start: " + readFile(runtime_ + "/log");
+    failure_ = "weston did not start: " + readFile(log);
+    return;
+  }
+  if (options.xwayland &&
+      !waitUntil([&] { return !(xDisplayName_ = xDisplayIn(readFile(log))).empty(); }, 30.0)) {
+    failure_ = "weston did not offer an X display: " + readFile(log);
     return;
   }
   socket_ = socket;

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -60,11 +61,37 @@ VirtualDisplay::VirtualDisplay(const DisplayOptions& options) {
   close(numberPipe[0]);
 }
 
-VirtualDisplay::~VirtualDisplay() { stop(); }
+VirtualDisplay::~VirtualDisplay() {
+  stop();
+  if (!heldLock_.empty()) unlink(heldLock_.c_str());
+}
 
 void VirtualDisplay::stop() {
+  if (pid_ <= 0) return;
   stopChild(pid_, 2.0);
+  holdTheNumber(pid_);
   pid_ = -1;
+}
+
+// X servers choose a free number by its lock file, which names the server's
+// process: one naming this process keeps the number from them. A lock left
+// by the server just ended (killed before it could remove it) is taken over.
+void VirtualDisplay::holdTheNumber(pid_t ended) {
+  const std::string lock = "/tmp/.X" + std::to_string(number_) + "-lock";
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int fd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0444);
+    if (fd < 0) {
+      if (errno != EEXIST || std::atoi(readFile(lock).c_str()) != ended) return;
+      unlink(lock.c_str());
+      continue;
+    }
+    char owner[16];
+    const int length = std::snprintf(owner, sizeof owner, "%10d\n", static_cast<int>(getpid()));
+    const bool written = write(fd, owner, static_cast<std::size_t>(length)) == length;
+    close(fd);
+    if (written) heldLock_ = lock;
+    return;
+  }
 }
 
 RunningProgram::RunningProgram(const std::string& binary, const VirtualDisplay& display,

@@ -33,13 +33,17 @@ class VirtualDisplay {
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
   bool running() const { return number_ >= 0; }
-  // Ends the server now, as a crash would, before the object goes.
+  // Ends the server now, as a crash would, before the object goes. Its
+  // number stays taken until then, so that a program still trying it finds
+  // nothing there, never another test's server started meanwhile.
   void stop();
   std::string name() const { return ":" + std::to_string(number_); }
 
  private:
+  void holdTheNumber(pid_t ended);
   pid_t pid_ = -1;
   int number_ = -1;
+  std::string heldLock_;  // the X lock file that keeps the number taken
 };
 
 // A program started with DISPLAY set to the virtual display; its output goes

@@ -8,19 +8,18 @@
 // drive. So this test looks and closes; the keys are tested under Xvfb.
 #include <gtest/gtest.h>
 
-#include "harness/wayland_session.h"
+#include "harness/weston_session.h"
 #include "harness/x_session.h"
 #include "plenara_identity.h"
 #include "tests/usage_text.h"
 
 namespace {
 
-
 TEST(WaylandSession, DrawsALitSolidAndClosesWithStatusZero) {
-  WaylandSession session;
+  WestonSession session({.xwayland = true});
   ASSERT_TRUE(session.running()) << session.failure();
-  RunningProgram program({PLENARA_BINARY}, session.displayName());
-  XClient client(session.displayName());
+  RunningProgram program({PLENARA_BINARY}, session.xDisplayName());
+  XClient client(session.xDisplayName());
   ASSERT_TRUE(client.connected());
   const unsigned long window = client.waitForWindow(plenaraTitle, 60.0);
   ASSERT_NE(window, 0u) << program.standardError();
