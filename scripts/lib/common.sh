@@ -19,8 +19,9 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config freeglut3-dev libgl-dev libegl-
 RUN_PACKAGES=(libgl1-mesa-dri x11-utils libdecor-0-plugin-1-cairo)
 # The tests: GoogleTest, Python for the table generators, virtual X and
 # Wayland sessions (sway with its tools grim, wtype and swaymsg, weston),
-# valgrind, and the checks of the desktop entry:
-TEST_PACKAGES=(libgtest-dev python3 xvfb xauth weston xwayland sway grim wtype valgrind desktop-file-utils)
+# valgrind, the checks of the desktop entry, and a CommonMark renderer for
+# the README's:
+TEST_PACKAGES=(libgtest-dev python3 xvfb xauth weston xwayland sway grim wtype valgrind desktop-file-utils cmark)
 # Making and checking the Debian package:
 PACKAGE_PACKAGES=(debhelper dpkg-dev lintian appstream)
 # The benchmarks:
