@@ -354,7 +354,7 @@ def blocked(page, pattern):
 class OfflineTest(unittest.TestCase):
     def test_the_browser_finds_the_manifest_and_the_service_worker_and_a_second_visit_works_offline(self):
         with Page(SITE) as page:
-            page.load()
+            page.load(page="")  # the address scripts/web gives
             self.assertTrue(started(page), "no frames")
             self.assertTrue(page.wait_for(lambda: page.run("return navigator.serviceWorker.controller !== null"),
                                           PATIENCE), "no service worker took the page")
@@ -363,13 +363,21 @@ class OfflineTest(unittest.TestCase):
             self.assertEqual(manifest["errors"], [])
             self.assertEqual(page.devtools("Page.getInstallabilityErrors")["installabilityErrors"], [])
             page.devtools("Network.enable")
+            # What the browser's own cache holds is not the worker's.
+            page.devtools("Network.clearBrowserCache")
             page.devtools("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
                           uploadThroughput=-1)
-            page.server.shutdown()  # and no server behind the emulation either
-            page.load()
-            self.assertTrue(started(page), "no frames offline")
-            self.assertIsNone(page.ended())
-            self.assertFalse(page.driver.find_element("id", "message").is_displayed())
+            # And no server behind the emulation either: its port is closed,
+            # and so are the connections the browser kept open.
+            page.server.stop()
+            # Every name of the page: its folder and index.html, with a query
+            # and without.
+            for name, query in (("", ""), ("index.html", ""), ("", "?x=1"), ("index.html", "?x=1")):
+                with self.subTest(page="/" + name + query):
+                    page.load(query, page=name)
+                    self.assertTrue(started(page), "no frames offline")
+                    self.assertIsNone(page.ended())
+                    self.assertFalse(page.driver.find_element("id", "message").is_displayed())
 
 
 class SiteVersionTest(unittest.TestCase):
