@@ -11,6 +11,7 @@ in PLENARA_RECOGNISER."""
 import hashlib
 import os
 import re
+import stat
 import subprocess
 import unittest
 
@@ -398,6 +399,18 @@ class SiteVersionTest(unittest.TestCase):
                 contents += "%s %s\n" % ("index.html" if name == "./" else name, hashlib.sha256(file.read()).hexdigest())
         self.assertEqual(version, hashlib.sha256(contents.encode()).hexdigest()[:16])
 
+
+    def test_a_web_server_of_another_user_can_read_every_file(self):
+        # (path, its mode), of every folder and file that is not so.
+        wrong = []
+        for folder, folders, files in os.walk(SITE):
+            for path, kind, mode in [(folder, stat.S_ISDIR, 0o755)] + [
+                    (os.path.join(folder, name), stat.S_ISREG, 0o644) for name in files]:
+                status = os.lstat(path)
+                if not kind(status.st_mode) or stat.S_IMODE(status.st_mode) != mode:
+                    wrong.append((os.path.relpath(path, SITE), oct(status.st_mode)))
+        self.assertEqual(wrong, [], "every folder 755 and every file a plain one of 644")
+        self.assertIn("plenara.wasm.br", os.listdir(SITE), "the brotli copies are among them")
 
     def test_the_large_files_have_compressed_copies_of_this_build(self):
         for name in ("plenara.wasm", "plenara.js", "index.html", "page.js", "page.css", "sw.js"):
