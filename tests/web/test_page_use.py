@@ -85,7 +85,8 @@ class KeyboardTest(unittest.TestCase):
             ActionChains(self.page.driver).send_keys(key).perform()
             order.append(self.page.run("const e = document.activeElement; "
                                        "return e.dataset.code || e.id || e.textContent;"))
-        self.assertEqual(order, controls + [solid_codes[0], "full-screen", solid_codes[0], "the project"])
+        first_link = self.page.run("return document.querySelector('footer a').textContent")
+        self.assertEqual(order, controls + [solid_codes[0], "full-screen", solid_codes[0], first_link])
         ActionChains(self.page.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).send_keys(Keys.TAB) \
             .key_up(Keys.SHIFT).perform()
         self.assertEqual(self.page.run("return document.activeElement.id"), "canvas")
