@@ -29,6 +29,10 @@ BENCH_PACKAGES=(libbenchmark-dev linux-perf)
 # The web page, and its tests in a headless browser:
 WEB_PACKAGES=(emscripten brotli)
 WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium)
+# The web tests' packages from npm are those of tests/web/package.json, at
+# the versions and with the checksums its lock file records (axe-core, whose
+# checks of the page they run); they go into build-web/npm/.
+WEB_TEST_NPM_FOLDER="$PLENARA_ROOT/build-web/npm"
 
 say() { printf 'plenara: %s\n' "$*"; }
 
@@ -74,6 +78,28 @@ ensure_packages() {
     return 1
   fi
   say "installed: ${missing[*]}"
+}
+
+# Installs the web tests' npm packages, as tests/web/package-lock.json pins
+# them, unless that lock is installed already; npm ci checks each package
+# against the checksum the lock records, and runs none of their scripts.
+ensure_web_test_npm_packages() {
+  local lock="$PLENARA_ROOT/tests/web/package-lock.json"
+  if cmp -s "$lock" "$WEB_TEST_NPM_FOLDER/package-lock.json" && [ -d "$WEB_TEST_NPM_FOLDER/node_modules" ]; then
+    return 0
+  fi
+  if ! command -v npm >/dev/null 2>&1; then
+    ensure_packages npm
+  fi
+  say "installing the web tests' npm packages (tests/web/package.json) into $WEB_TEST_NPM_FOLDER"
+  rm -rf "$WEB_TEST_NPM_FOLDER"
+  mkdir -p "$WEB_TEST_NPM_FOLDER"
+  cp "$PLENARA_ROOT/tests/web/package.json" "$lock" "$WEB_TEST_NPM_FOLDER/"
+  if ! (cd "$WEB_TEST_NPM_FOLDER" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null); then
+    say "npm could not install the web tests' packages (see npm's words above)"
+    rm -f "$WEB_TEST_NPM_FOLDER/package-lock.json"
+    return 1
+  fi
 }
 
 # Whether a folder may be written by someone else: by its group or by

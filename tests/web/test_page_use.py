@@ -3,7 +3,7 @@ headless): with the keyboard alone and a screen reader's landmarks, on a
 phone and in a wide and short window, in full screen, after its end, from
 the disk, without its program or JavaScript, when WebGL is taken away and
 given back, at another device pixel ratio and beyond the browser's largest
-canvas, and offline.
+canvas, and offline; in each of those states axe-core finds nothing wrong.
 
 Run by ctest (label web) with the page's folder in PLENARA_SITE, the
 solid table in PLENARA_SOLIDS and the window tests' recogniser of solids
@@ -20,6 +20,7 @@ from selenium.webdriver.common.keys import Keys
 
 import pictures
 import png_pixels
+from accessibility import assert_accessible
 from browser import Page
 from solid_table import code_of, solids
 from test_page import PATIENCE, SITE, canvas_pngs, press
@@ -112,6 +113,13 @@ class KeyboardTest(unittest.TestCase):
                 self.assertEqual(state(self.page), expected)
                 grey = pictures.chromatic_pixels(self.page.canvas_picture()) == 0
                 self.assertEqual(grey, expected[2] == "true", "the picture says otherwise")
+                assert_accessible(self, self.page, "with %s shown" % expected[0])
+        # Under the pointer, each button in its state: the current solid's,
+        # a switch on and one off, and the others.
+        for button in self.page.driver.find_elements("css selector", "#buttons button"):
+            with self.subTest(pointer_on=button.text):
+                ActionChains(self.page.driver).move_to_element(button).perform()
+                assert_accessible(self, self.page, "with the pointer on " + button.text, rules=["color-contrast"])
 
     def test_a_screen_reader_finds_the_landmarks_the_toolbar_and_the_live_state(self):
         nodes = self.page.devtools("Accessibility.getFullAXTree")["nodes"]
@@ -141,6 +149,7 @@ class EndTest(unittest.TestCase):
                     again = page.driver.find_element("css selector", "#message button")
                     self.assertEqual(again.text, "Start again")
                     self.assertEqual(page.run("return document.activeElement.textContent"), "Start again")
+                    assert_accessible(self, page, "after the end")
                     press(page, Keys.ENTER)
                     self.assertTrue(started(page), "no frames after the start again")
                     self.assertIsNone(page.ended())
@@ -167,6 +176,7 @@ class FullScreenTest(unittest.TestCase):
                         "const r = canvas.getBoundingClientRect(); return r.width === innerWidth && "
                         "r.height === innerHeight && canvas.width === Math.round(r.width * devicePixelRatio);"),
                         PATIENCE), "the canvas does not fill the screen")
+                    assert_accessible(self, page, "in full screen")
                     frames = page.frames_drawn()
                     self.assertTrue(page.wait_for(lambda: page.frames_drawn() > frames + 5, PATIENCE))
                     if leave == "Escape":
@@ -229,6 +239,7 @@ class LayoutTest(unittest.TestCase):
                         "return innerWidth === %d && innerHeight === %d && canvas.width === "
                         "Math.round(canvas.getBoundingClientRect().width * devicePixelRatio)" % (width, height)),
                         PATIENCE), page.canvas_size())
+                    assert_accessible(self, page, "at %d x %d" % (width, height))
                     seen = layout(page)
                     self.assertEqual(seen["scroll"], [width, height], "the page scrolls")
                     self.assertEqual(seen["outside"], [], "cut off")
@@ -300,6 +311,7 @@ class ContextLossTest(unittest.TestCase):
             message = page.driver.find_element("id", "message")
             self.assertTrue(page.wait_for(message.is_displayed, PATIENCE), "nothing said")
             self.assertIn("taken the drawing away", message.text)
+            assert_accessible(self, page, "while WebGL is away")
             lost_at = page.frames_drawn()
             page.run("window.callbacks = 0; (function count() { ++window.callbacks; "
                      "requestAnimationFrame(count); })();")
@@ -336,6 +348,7 @@ class WhatCannotWorkTest(unittest.TestCase):
                 for word in words:
                     self.assertIn(word, message.text)
                 self.assertFalse(page.driver.find_element("id", "canvas").is_displayed())
+                assert_accessible(self, page, name)
 
     def test_without_javascript_the_page_says_what_it_needs(self):
         with Page(SITE) as page:
