@@ -261,6 +261,42 @@ class LayoutTest(unittest.TestCase):
                                          "scrolls or cuts a control off with the %s shown" % name)
 
 
+# The page's windows for its first paint: a phone standing, the smallest,
+# a short one and a desktop's.
+FIRST_PAINTS = [(412, 823, 1.75, True), (320, 480, 2, True), (640, 360, 1, False), (1350, 940, 1, False)]
+
+
+def layout_shifts(page):
+    """Every shift of the layout since the page was loaded, as [(how much,
+    what moved)]; the browser keeps them from the first paint on."""
+    return page.driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        const what = (entry) => entry.sources.map((s) => s.node ? s.node.id || s.node.nodeName : '?').join(', ');
+        new PerformanceObserver((list) => done(list.getEntries().map((e) => [e.value, what(e)])))
+            .observe({type: 'layout-shift', buffered: true});
+        setTimeout(() => done([]), 1000);""")
+
+
+class FirstPaintTest(unittest.TestCase):
+    def test_nothing_moves_once_the_page_is_first_painted(self):
+        with Page(SITE) as page:
+            for width, height, ratio, touch in FIRST_PAINTS:
+                with self.subTest(size=(width, height)):
+                    page.devtools("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                                  deviceScaleFactor=ratio, mobile=touch)
+                    page.load()
+                    self.assertTrue(page.wait_for(lambda: page.frames_drawn() >= 60 and page.run(
+                        "return document.fonts.status === 'loaded'"), PATIENCE), "no frames")
+                    self.assertEqual(state(page)[0], STATE_AT_START)
+                    self.assertEqual(layout_shifts(page), [])
+
+    def test_the_page_as_served_holds_the_state_at_start_and_loads_its_script_without_waiting_for_it(self):
+        with open(os.path.join(SITE, "index.html"), encoding="utf-8") as file:
+            served = file.read()
+        self.assertEqual(re.search(r'<p id="state"[^>]*>([^<]*)</p>', served).group(1), STATE_AT_START)
+        self.assertEqual(re.findall(r"<script[^>]*>", served), ['<script src="page.js" defer>'])
+
+
 def drawing_size(page):
     """The canvas's size, its drawing buffer's, the viewport the program
     set, and the size on the page in device pixels."""
