@@ -80,6 +80,30 @@ ensure_packages() {
   say "installed: ${missing[*]}"
 }
 
+# Why the demo has no display to open its window on, in words, or nothing
+# where it has one: a Wayland compositor's socket where the library looks
+# for one (WAYLAND_DISPLAY, or wayland-0, in XDG_RUNTIME_DIR unless it is a
+# path), or an X display that answers.
+no_display_reason() {
+  local socket="${WAYLAND_DISPLAY:-wayland-0}" wayland
+  case "$socket" in
+    /*) ;;
+    *) socket="${XDG_RUNTIME_DIR:+$XDG_RUNTIME_DIR/$socket}" ;;
+  esac
+  if [ -z "$socket" ]; then
+    wayland="XDG_RUNTIME_DIR is not set, where a Wayland compositor would be"
+  elif [ -S "$socket" ]; then
+    return 0
+  else
+    wayland="no Wayland compositor at $socket"
+  fi
+  if [ -z "${DISPLAY:-}" ]; then
+    printf '%s, and DISPLAY is not set\n' "$wayland"
+  elif ! xdpyinfo >/dev/null 2>&1; then
+    printf '%s, and the X display %s does not answer\n' "$wayland" "$DISPLAY"
+  fi
+}
+
 # Installs the web tests' npm packages, as tests/web/package-lock.json pins
 # them, unless that lock is installed already; npm ci checks each package
 # against the checksum the lock records, and runs none of their scripts.
