@@ -2,9 +2,12 @@
 hosting sites render it): every heading of the source is a heading there,
 and every fenced block ends where its closing fence is, holding the lines
 between its fences and no more. A fixture of the fault that once hid
-three sections shows that the check finds it.
+three sections shows that the check finds it. And the package groups its
+Requirements list are the ones the scripts install, group by group.
 
-Run by ctest (label unit) with the README in PLENARA_README."""
+Run by ctest (label unit) with the README in PLENARA_README and the
+project's folder in PLENARA_ROOT."""
+import json
 import os
 import re
 import shutil
@@ -106,6 +109,66 @@ class RenderedReadmeTest(unittest.TestCase):
                       said)
         self.assertIn("the heading ## Keys is not a heading when rendered", said)
         self.assertEqual(faults(BROKEN.replace("``` Resize", "```\nResize")), [])
+
+
+ROOT = os.environ.get("PLENARA_ROOT", "")
+# Each group of scripts/lib/common.sh by the words the README gives it.
+GROUPS = {"BUILD_PACKAGES": "building", "RUN_PACKAGES": "running", "TEST_PACKAGES": "testing",
+          "PACKAGE_PACKAGES": "packaging", "BENCH_PACKAGES": "benchmarks", "WEB_PACKAGES": "the web page",
+          "WEB_TEST_PACKAGES": "the web page's tests"}
+NPM_GROUP = "from npm, for the web page's tests"
+
+
+def scripts_groups():
+    """Every group of Debian packages the scripts know: {NAME: [package]}."""
+    listing = subprocess.run(["/bin/bash", "-c", 'source "$0/scripts/lib/common.sh" >/dev/null && '
+                              'for group in $(compgen -A variable | grep "_PACKAGES$"); do '
+                              'declare -n packages="$group"; echo "$group ${packages[*]}"; done', ROOT],
+                             env={"PATH": "/usr/bin:/bin"}, capture_output=True, text=True, check=True).stdout
+    return {line.split()[0]: line.split()[1:] for line in listing.splitlines()}
+
+
+def npm_packages():
+    with open(os.path.join(ROOT, "tests", "web", "package.json"), encoding="utf-8") as file:
+        return ["%s@%s" % item for item in json.load(file)["dependencies"].items()]
+
+
+def readme_groups(text):
+    """The groups of the README's Requirements: {words: [package]}, from
+    its list of lists, each group a line of its own (with its run-on
+    lines), its packages in backquotes."""
+    section = text[text.index("\n## Requirements\n"):]
+    section = section[:section.index("\n## ", 1)]
+    groups, words = {}, None
+    for line in section.splitlines():
+        if line.startswith("  - "):
+            words, _, line = line[4:].partition(":")
+            groups[words] = []
+        elif not line.startswith("    "):
+            words = None
+        if words is not None:
+            groups[words] += re.findall(r"`([^`]+)`", line)
+    return groups
+
+
+class PackageGroupsTest(unittest.TestCase):
+    maxDiff = None
+
+    def test_the_requirements_list_each_group_the_scripts_install_with_its_packages(self):
+        groups = scripts_groups()
+        self.assertEqual(sorted(set(groups) - set(GROUPS)), [],
+                         "groups of scripts/lib/common.sh that the README (and this test's GROUPS) do not name")
+        with open(README, encoding="utf-8") as file:
+            listed = readme_groups(file.read())
+        expected = {words: groups[name] for name, words in GROUPS.items()}
+        expected[NPM_GROUP] = npm_packages()
+        self.assertEqual(listed, expected, "README.md's Requirements should list these groups")
+
+    def test_the_groups_are_read_from_the_list_of_lists_alone(self):
+        text = "\n## Requirements\n\n- Debian:\n  - running: `libgl1-mesa-dri`,\n    `x11-utils`;\n" \
+               "- OpenGL `not-a-package`.\n\n## Next\n"
+        self.assertEqual(readme_groups(text), {"running": ["libgl1-mesa-dri", "x11-utils"]})
+        self.assertNotEqual(readme_groups(text)["running"], scripts_groups()["RUN_PACKAGES"])
 
 
 if __name__ == "__main__":
