@@ -9,6 +9,7 @@
 #   @PLENARA_SOLID_NAMES_AND@    the same with "and" before the last
 #   @PLENARA_SOLID_SHORT_NAMES@  tetrahedron, cube, ..., icosahedron: the names
 #                                they go by where room is short
+#   @PLENARA_FIRST_SOLID_SHORT_NAME@  Tetrahedron: the first one's, as written
 #   @PLENARA_SOLID_KEYWORDS@     tetrahedron;hexahedron;cube;...; (their words)
 #   @PLENARA_SOLID_BUTTONS@      the web page's button of each solid, by its
 #                                short name
@@ -52,6 +53,7 @@ foreach(i RANGE ${last})
                         "<kbd>${key}</kbd><span class=\"name\">${shortName}</span></button>")
 endforeach()
 
+string(JSON PLENARA_FIRST_SOLID_SHORT_NAME GET "${list}" solids 0 shortName)
 list(GET keys 0 PLENARA_FIRST_SOLID_KEY)
 list(GET keys ${last} PLENARA_LAST_SOLID_KEY)
 list(JOIN keys " " PLENARA_SOLID_KEYS)

@@ -3,7 +3,10 @@
 # keep and a version made from their contents; then a .gz copy (GZIP) and,
 # where BROTLI is given, a .br copy of every file a server may send
 # compressed, each as new as the build (a server takes an older copy for
-# another build's).
+# another build's). Last, every file of the site is made readable by
+# everyone and every folder open to everyone, whatever the umask and the
+# tools made them, so that a web server running as another user can serve
+# them; only their owner may change them.
 string(REPLACE "," ";" OFFLINE_FILES "${OFFLINE_FILES}")
 set(contents "")
 set(listed "")
@@ -28,3 +31,6 @@ foreach(file IN LISTS compressible)
     execute_process(COMMAND ${BROTLI} -q 11 -f -n -o ${SITE}/${file}.br ${SITE}/${file} COMMAND_ERROR_IS_FATAL ANY)
   endif()
 endforeach()
+
+file(CHMOD_RECURSE ${SITE} FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+     DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -24,6 +24,8 @@ const solidButtons = keyButtons.filter((button) => button.querySelector(".name")
 const keyCodes = {space: 32, return: 13};
 let shown = {};
 
+// The page comes with the state at start in these words (index.html), so
+// that nothing moves when the program's start writes it.
 function describe() {
   const solid = solidButtons[shown.solid - 1].querySelector(".name").textContent;
   return solid + ", " + (shown.grey ? "grey" : "coloured") + " faces, " + (shown.flat ? "flat" : "smooth") +

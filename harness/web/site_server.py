@@ -125,6 +125,8 @@ class SiteServer(http.server.ThreadingHTTPServer):
         self.idle_seconds = idle_seconds
         self.head_seconds = head_seconds
         self.slots = threading.BoundedSemaphore(maximum_connections)
+        self.connections = set()
+        self.connections_lock = threading.Lock()
         super().__init__(("127.0.0.1", port), SiteHandler)
 
     def process_request(self, request, client_address):
@@ -134,10 +136,23 @@ class SiteServer(http.server.ThreadingHTTPServer):
         super().process_request(request, client_address)
 
     def process_request_thread(self, request, client_address):
+        with self.connections_lock:
+            self.connections.add(request)
         try:
             super().process_request_thread(request, client_address)
         finally:
+            with self.connections_lock:
+                self.connections.discard(request)
             self.slots.release()
+
+    def stop(self):
+        """Stops serving at once: no new connection, and the open ones (a
+        browser keeps its own open for the next requests) cut."""
+        self.shutdown()
+        self.server_close()
+        with self.connections_lock:
+            for connection in self.connections:
+                shut(connection)
 
     def handle_error(self, request, client_address):
         pass  # a browser that hangs up early

@@ -19,8 +19,9 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config freeglut3-dev libgl-dev libegl-
 RUN_PACKAGES=(libgl1-mesa-dri x11-utils libdecor-0-plugin-1-cairo)
 # The tests: GoogleTest, Python for the table generators, virtual X and
 # Wayland sessions (sway with its tools grim, wtype and swaymsg, weston),
-# valgrind, and the checks of the desktop entry:
-TEST_PACKAGES=(libgtest-dev python3 xvfb xauth weston xwayland sway grim wtype valgrind desktop-file-utils)
+# valgrind, the checks of the desktop entry, and a CommonMark renderer for
+# the README's:
+TEST_PACKAGES=(libgtest-dev python3 xvfb xauth weston xwayland sway grim wtype valgrind desktop-file-utils cmark)
 # Making and checking the Debian package:
 PACKAGE_PACKAGES=(debhelper dpkg-dev lintian appstream)
 # The benchmarks:
@@ -28,6 +29,10 @@ BENCH_PACKAGES=(libbenchmark-dev linux-perf)
 # The web page, and its tests in a headless browser:
 WEB_PACKAGES=(emscripten brotli)
 WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium)
+# The web tests' packages from npm are those of tests/web/package.json, at
+# the versions and with the checksums its lock file records (axe-core, whose
+# checks of the page they run); they go into build-web/npm/.
+WEB_TEST_NPM_FOLDER="$PLENARA_ROOT/build-web/npm"
 
 say() { printf 'plenara: %s\n' "$*"; }
 
@@ -73,6 +78,52 @@ ensure_packages() {
     return 1
   fi
   say "installed: ${missing[*]}"
+}
+
+# Why the demo has no display to open its window on, in words, or nothing
+# where it has one: a Wayland compositor's socket where the library looks
+# for one (WAYLAND_DISPLAY, or wayland-0, in XDG_RUNTIME_DIR unless it is a
+# path), or an X display that answers.
+no_display_reason() {
+  local socket="${WAYLAND_DISPLAY:-wayland-0}" wayland
+  case "$socket" in
+    /*) ;;
+    *) socket="${XDG_RUNTIME_DIR:+$XDG_RUNTIME_DIR/$socket}" ;;
+  esac
+  if [ -z "$socket" ]; then
+    wayland="XDG_RUNTIME_DIR is not set, where a Wayland compositor would be"
+  elif [ -S "$socket" ]; then
+    return 0
+  else
+    wayland="no Wayland compositor at $socket"
+  fi
+  if [ -z "${DISPLAY:-}" ]; then
+    printf '%s, and DISPLAY is not set\n' "$wayland"
+  elif ! xdpyinfo >/dev/null 2>&1; then
+    printf '%s, and the X display %s does not answer\n' "$wayland" "$DISPLAY"
+  fi
+}
+
+# Installs the web tests' npm packages, as tests/web/package-lock.json pins
+# them, unless that lock is installed already; npm ci checks each package
+# against the checksum the lock records, and runs none of their scripts.
+ensure_web_test_npm_packages() {
+  local lock="$PLENARA_ROOT/tests/web/package-lock.json"
+  if cmp -s "$lock" "$WEB_TEST_NPM_FOLDER/package-lock.json" && [ -d "$WEB_TEST_NPM_FOLDER/node_modules" ]; then
+    return 0
+  fi
+  if ! command -v npm >/dev/null 2>&1; then
+    ensure_packages npm
+  fi
+  say "installing the web tests' npm packages (tests/web/package.json) into $WEB_TEST_NPM_FOLDER"
+  rm -rf "$WEB_TEST_NPM_FOLDER"
+  mkdir -p "$WEB_TEST_NPM_FOLDER"
+  cp "$PLENARA_ROOT/tests/web/package.json" "$lock" "$WEB_TEST_NPM_FOLDER/"
+  if ! (cd "$WEB_TEST_NPM_FOLDER" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null); then
+    say "npm could not install the web tests' packages (see npm's words above)"
+    rm -f "$WEB_TEST_NPM_FOLDER/package-lock.json"
+    return 1
+  fi
 }
 
 # Whether a folder may be written by someone else: by its group or by

@@ -24,6 +24,7 @@ from selenium.webdriver.common.keys import Keys
 import pictures
 import png_pixels
 import browser
+from accessibility import assert_accessible
 from browser import Page
 from solid_table import code_of, solids
 
@@ -88,6 +89,7 @@ class PageTest(unittest.TestCase):
         for x, y in ((0, 0), (width - 1, 0), (0, height - 1), (width - 1, height - 1)):
             self.assertEqual(rows[y][x], (0, 0, 0), "the background at %d, %d" % (x, y))
         self.assertEqual(self.page.run("return document.title"), "Plenara - Shows morphing platonic polyhedra")
+        assert_accessible(self, self.page, "at load")
 
     def test_each_solids_key_shows_its_own_solid(self):
         # Solid 1 is shown at start: from solid 2 on, and 1 last.
@@ -198,6 +200,7 @@ class WithoutWebGl2Test(unittest.TestCase):
             self.assertFalse(page.driver.find_element("id", "canvas").is_displayed())
             self.assertIn("needs WebGL 2", message.text)
             self.assertIn("the window could not be opened: no OpenGL: ", message.text)
+            assert_accessible(self, page, "without WebGL 2")
 
 
 class BrowserStartTest(unittest.TestCase):

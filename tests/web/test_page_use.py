@@ -3,7 +3,7 @@ headless): with the keyboard alone and a screen reader's landmarks, on a
 phone and in a wide and short window, in full screen, after its end, from
 the disk, without its program or JavaScript, when WebGL is taken away and
 given back, at another device pixel ratio and beyond the browser's largest
-canvas, and offline.
+canvas, and offline; in each of those states axe-core finds nothing wrong.
 
 Run by ctest (label web) with the page's folder in PLENARA_SITE, the
 solid table in PLENARA_SOLIDS and the window tests' recogniser of solids
@@ -11,6 +11,7 @@ in PLENARA_RECOGNISER."""
 import hashlib
 import os
 import re
+import stat
 import subprocess
 import unittest
 
@@ -19,6 +20,7 @@ from selenium.webdriver.common.keys import Keys
 
 import pictures
 import png_pixels
+from accessibility import assert_accessible
 from browser import Page
 from solid_table import code_of, solids
 from test_page import PATIENCE, SITE, canvas_pngs, press
@@ -84,7 +86,8 @@ class KeyboardTest(unittest.TestCase):
             ActionChains(self.page.driver).send_keys(key).perform()
             order.append(self.page.run("const e = document.activeElement; "
                                        "return e.dataset.code || e.id || e.textContent;"))
-        self.assertEqual(order, controls + [solid_codes[0], "full-screen", solid_codes[0], "the project"])
+        first_link = self.page.run("return document.querySelector('footer a').textContent")
+        self.assertEqual(order, controls + [solid_codes[0], "full-screen", solid_codes[0], first_link])
         ActionChains(self.page.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).send_keys(Keys.TAB) \
             .key_up(Keys.SHIFT).perform()
         self.assertEqual(self.page.run("return document.activeElement.id"), "canvas")
@@ -110,6 +113,13 @@ class KeyboardTest(unittest.TestCase):
                 self.assertEqual(state(self.page), expected)
                 grey = pictures.chromatic_pixels(self.page.canvas_picture()) == 0
                 self.assertEqual(grey, expected[2] == "true", "the picture says otherwise")
+                assert_accessible(self, self.page, "with %s shown" % expected[0])
+        # Under the pointer, each button in its state: the current solid's,
+        # a switch on and one off, and the others.
+        for button in self.page.driver.find_elements("css selector", "#buttons button"):
+            with self.subTest(pointer_on=button.text):
+                ActionChains(self.page.driver).move_to_element(button).perform()
+                assert_accessible(self, self.page, "with the pointer on " + button.text, rules=["color-contrast"])
 
     def test_a_screen_reader_finds_the_landmarks_the_toolbar_and_the_live_state(self):
         nodes = self.page.devtools("Accessibility.getFullAXTree")["nodes"]
@@ -139,6 +149,7 @@ class EndTest(unittest.TestCase):
                     again = page.driver.find_element("css selector", "#message button")
                     self.assertEqual(again.text, "Start again")
                     self.assertEqual(page.run("return document.activeElement.textContent"), "Start again")
+                    assert_accessible(self, page, "after the end")
                     press(page, Keys.ENTER)
                     self.assertTrue(started(page), "no frames after the start again")
                     self.assertIsNone(page.ended())
@@ -165,6 +176,7 @@ class FullScreenTest(unittest.TestCase):
                         "const r = canvas.getBoundingClientRect(); return r.width === innerWidth && "
                         "r.height === innerHeight && canvas.width === Math.round(r.width * devicePixelRatio);"),
                         PATIENCE), "the canvas does not fill the screen")
+                    assert_accessible(self, page, "in full screen")
                     frames = page.frames_drawn()
                     self.assertTrue(page.wait_for(lambda: page.frames_drawn() > frames + 5, PATIENCE))
                     if leave == "Escape":
@@ -227,6 +239,7 @@ class LayoutTest(unittest.TestCase):
                         "return innerWidth === %d && innerHeight === %d && canvas.width === "
                         "Math.round(canvas.getBoundingClientRect().width * devicePixelRatio)" % (width, height)),
                         PATIENCE), page.canvas_size())
+                    assert_accessible(self, page, "at %d x %d" % (width, height))
                     seen = layout(page)
                     self.assertEqual(seen["scroll"], [width, height], "the page scrolls")
                     self.assertEqual(seen["outside"], [], "cut off")
@@ -246,6 +259,42 @@ class LayoutTest(unittest.TestCase):
                         seen = layout(page)
                         self.assertEqual([seen["scroll"], seen["outside"]], [[width, height], []],
                                          "scrolls or cuts a control off with the %s shown" % name)
+
+
+# The page's windows for its first paint: a phone standing, the smallest,
+# a short one and a desktop's.
+FIRST_PAINTS = [(412, 823, 1.75, True), (320, 480, 2, True), (640, 360, 1, False), (1350, 940, 1, False)]
+
+
+def layout_shifts(page):
+    """Every shift of the layout since the page was loaded, as [(how much,
+    what moved)]; the browser keeps them from the first paint on."""
+    return page.driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        const what = (entry) => entry.sources.map((s) => s.node ? s.node.id || s.node.nodeName : '?').join(', ');
+        new PerformanceObserver((list) => done(list.getEntries().map((e) => [e.value, what(e)])))
+            .observe({type: 'layout-shift', buffered: true});
+        setTimeout(() => done([]), 1000);""")
+
+
+class FirstPaintTest(unittest.TestCase):
+    def test_nothing_moves_once_the_page_is_first_painted(self):
+        with Page(SITE) as page:
+            for width, height, ratio, touch in FIRST_PAINTS:
+                with self.subTest(size=(width, height)):
+                    page.devtools("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                                  deviceScaleFactor=ratio, mobile=touch)
+                    page.load()
+                    self.assertTrue(page.wait_for(lambda: page.frames_drawn() >= 60 and page.run(
+                        "return document.fonts.status === 'loaded'"), PATIENCE), "no frames")
+                    self.assertEqual(state(page)[0], STATE_AT_START)
+                    self.assertEqual(layout_shifts(page), [])
+
+    def test_the_page_as_served_holds_the_state_at_start_and_loads_its_script_without_waiting_for_it(self):
+        with open(os.path.join(SITE, "index.html"), encoding="utf-8") as file:
+            served = file.read()
+        self.assertEqual(re.search(r'<p id="state"[^>]*>([^<]*)</p>', served).group(1), STATE_AT_START)
+        self.assertEqual(re.findall(r"<script[^>]*>", served), ['<script src="page.js" defer>'])
 
 
 def drawing_size(page):
@@ -298,6 +347,7 @@ class ContextLossTest(unittest.TestCase):
             message = page.driver.find_element("id", "message")
             self.assertTrue(page.wait_for(message.is_displayed, PATIENCE), "nothing said")
             self.assertIn("taken the drawing away", message.text)
+            assert_accessible(self, page, "while WebGL is away")
             lost_at = page.frames_drawn()
             page.run("window.callbacks = 0; (function count() { ++window.callbacks; "
                      "requestAnimationFrame(count); })();")
@@ -334,6 +384,7 @@ class WhatCannotWorkTest(unittest.TestCase):
                 for word in words:
                     self.assertIn(word, message.text)
                 self.assertFalse(page.driver.find_element("id", "canvas").is_displayed())
+                assert_accessible(self, page, name)
 
     def test_without_javascript_the_page_says_what_it_needs(self):
         with Page(SITE) as page:
@@ -354,7 +405,7 @@ def blocked(page, pattern):
 class OfflineTest(unittest.TestCase):
     def test_the_browser_finds_the_manifest_and_the_service_worker_and_a_second_visit_works_offline(self):
         with Page(SITE) as page:
-            page.load()
+            page.load(page="")  # the address scripts/web gives
             self.assertTrue(started(page), "no frames")
             self.assertTrue(page.wait_for(lambda: page.run("return navigator.serviceWorker.controller !== null"),
                                           PATIENCE), "no service worker took the page")
@@ -363,13 +414,21 @@ class OfflineTest(unittest.TestCase):
             self.assertEqual(manifest["errors"], [])
             self.assertEqual(page.devtools("Page.getInstallabilityErrors")["installabilityErrors"], [])
             page.devtools("Network.enable")
+            # What the browser's own cache holds is not the worker's.
+            page.devtools("Network.clearBrowserCache")
             page.devtools("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
                           uploadThroughput=-1)
-            page.server.shutdown()  # and no server behind the emulation either
-            page.load()
-            self.assertTrue(started(page), "no frames offline")
-            self.assertIsNone(page.ended())
-            self.assertFalse(page.driver.find_element("id", "message").is_displayed())
+            # And no server behind the emulation either: its port is closed,
+            # and so are the connections the browser kept open.
+            page.server.stop()
+            # Every name of the page: its folder and index.html, with a query
+            # and without.
+            for name, query in (("", ""), ("index.html", ""), ("", "?x=1"), ("index.html", "?x=1")):
+                with self.subTest(page="/" + name + query):
+                    page.load(query, page=name)
+                    self.assertTrue(started(page), "no frames offline")
+                    self.assertIsNone(page.ended())
+                    self.assertFalse(page.driver.find_element("id", "message").is_displayed())
 
 
 class SiteVersionTest(unittest.TestCase):
@@ -390,6 +449,18 @@ class SiteVersionTest(unittest.TestCase):
                 contents += "%s %s\n" % ("index.html" if name == "./" else name, hashlib.sha256(file.read()).hexdigest())
         self.assertEqual(version, hashlib.sha256(contents.encode()).hexdigest()[:16])
 
+
+    def test_a_web_server_of_another_user_can_read_every_file(self):
+        # (path, its mode), of every folder and file that is not so.
+        wrong = []
+        for folder, folders, files in os.walk(SITE):
+            for path, kind, mode in [(folder, stat.S_ISDIR, 0o755)] + [
+                    (os.path.join(folder, name), stat.S_ISREG, 0o644) for name in files]:
+                status = os.lstat(path)
+                if not kind(status.st_mode) or stat.S_IMODE(status.st_mode) != mode:
+                    wrong.append((os.path.relpath(path, SITE), oct(status.st_mode)))
+        self.assertEqual(wrong, [], "every folder 755 and every file a plain one of 644")
+        self.assertIn("plenara.wasm.br", os.listdir(SITE), "the brotli copies are among them")
 
     def test_the_large_files_have_compressed_copies_of_this_build(self):
         for name in ("plenara.wasm", "plenara.js", "index.html", "page.js", "page.css", "sw.js"):

@@ -38,11 +38,14 @@ class SiteServerTest(unittest.TestCase):
         os.symlink("index.html", os.path.join(self.site, "home.html"))
 
     def serve(self, **bounds):
+        return self.start_server(**bounds).server_address[1]
+
+    def start_server(self, **bounds):
         server = site_server.SiteServer(self.site, quiet=True, **bounds)
         threading.Thread(target=server.serve_forever, daemon=True).start()
         self.addCleanup(server.server_close)
         self.addCleanup(server.shutdown)
-        return server.server_address[1]
+        return server
 
     def get(self, port, path, encodings=None):
         connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
@@ -104,6 +107,18 @@ class SiteServerTest(unittest.TestCase):
             connection.close()
         waiting.join(60)
         self.assertEqual(answered, [200])
+
+    def test_stop_cuts_the_connections_a_browser_keeps_open(self):
+        server = self.start_server(idle_seconds=600, head_seconds=600)  # not closed by the server meanwhile
+        port = server.server_address[1]
+        kept = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
+        self.addCleanup(kept.close)
+        kept.request("GET", "/")
+        self.assertEqual(kept.getresponse().read(), self.files["index.html"])
+        server.stop()
+        self.assertEqual(kept.sock.recv(1), b"", "a connection kept open after the stop")
+        with self.assertRaises(ConnectionRefusedError):
+            socket.create_connection(("127.0.0.1", port), timeout=30).close()
 
     def test_a_request_that_trickles_in_is_cut_off(self):
         port = self.serve(idle_seconds=30, head_seconds=1)
