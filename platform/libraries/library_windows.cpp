@@ -1,8 +1,8 @@
 // OpenLibrary on Windows: the library from libs\ beside the program, taken
 // only where nobody but you, the Administrators and SYSTEM could have put
 // it or could change it, judged from its bytes, and loaded by its full path.
+#include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +12,6 @@
 #include "platform/libraries/library_header.h"
 #include "platform/libraries/module_check_windows.h"
 #include "platform/windows_api.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -67,14 +65,35 @@ bool isPlainFileName(const char* name) {
 }
 
 // The program's own file, as the system loaded it.
-fs::path programFile() {
+std::wstring programFile() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0) return {};
-    if (length < path.size()) return fs::path(path.substr(0, length));
+    if (length < path.size()) return path.substr(0, length);
     path.resize(path.size() * 2);
   }
+}
+
+// The end of the root of a full path: of "C:\", "\\server\share\" and
+// their "\\?\" forms.
+std::size_t rootLength(const std::wstring& path) {
+  std::size_t at = path.rfind(L"\\\\?\\", 0) == 0 ? 4 : 0;
+  const bool unc = at == 0 ? path.rfind(L"\\\\", 0) == 0 : path.compare(at, 4, L"UNC\\") == 0;
+  if (!unc) return std::min(path.size(), at + 3);
+  at = at == 0 ? 2 : at + 4;
+  for (int separators = 0; at < path.size() && separators < 2; ++at) separators += path[at] == L'\\';
+  return at;
+}
+
+// The folder's root, then each folder below it down to the folder itself.
+std::vector<std::wstring> foldersFromTheRoot(const std::wstring& folder) {
+  const std::size_t root = rootLength(folder);
+  std::vector<std::wstring> folders = {folder.substr(0, root)};
+  for (std::size_t at = root; at < folder.size(); ++at)
+    if (folder[at] == L'\\' && at > root) folders.push_back(folder.substr(0, at));
+  if (folder.size() > root) folders.push_back(folder);
+  return folders;
 }
 
 // A handle that closes itself.
@@ -87,15 +106,15 @@ Handle handleOf(HANDLE handle) { return Handle(handle == INVALID_HANDLE_VALUE ? 
 
 enum class Found { nothing, refused, opened };
 
-Found refuse(const fs::path& path, const std::string& reason) {
-  lastSearch().path = utf8Of(path.native());
+Found refuse(const std::wstring& path, const std::string& reason) {
+  lastSearch().path = utf8Of(path);
   lastSearch().reason = reason;
   return Found::refused;
 }
 
-Found refuseForError(const fs::path& path, DWORD error) {
+Found refuseForError(const std::wstring& path, DWORD error) {
   if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Found::nothing;
-  if (error == ERROR_TOO_MANY_OPEN_FILES || error == ERROR_NOT_ENOUGH_MEMORY) return refuse("", systemWords(error));
+  if (error == ERROR_TOO_MANY_OPEN_FILES || error == ERROR_NOT_ENOUGH_MEMORY) return refuse(L"", systemWords(error));
   return refuse(path, systemWords(error));
 }
 
@@ -200,11 +219,8 @@ bool isLink(HANDLE handle) {
 // Opens each folder of `folder` from its root down, never through a link,
 // checking each as it goes; `held` keeps them open, so that none can be
 // renamed or removed until the library is loaded.
-Found openTrustedFolders(const fs::path& folder, std::vector<Handle>& held) {
-  fs::path reached = folder.root_path();
-  std::vector<fs::path> path = {reached};
-  for (const fs::path& component : folder.relative_path()) path.push_back(reached /= component);
-  for (const fs::path& step : path) {
+Found openTrustedFolders(const std::wstring& folder, std::vector<Handle>& held) {
+  for (const std::wstring& step : foldersFromTheRoot(folder)) {
     Handle handle = handleOf(CreateFileW(step.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                          FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
@@ -243,10 +259,10 @@ std::string moduleProblem(HANDLE file) {
 // The library file in `folder`, open in `file` and judged, its folders in
 // `held`: nothing when there is none, refused when there is an entry of
 // that name that cannot be trusted or cannot be a library.
-Found openTrustedFile(const fs::path& folder, const std::wstring& name, Handle& file, std::vector<Handle>& held) {
+Found openTrustedFile(const std::wstring& folder, const std::wstring& name, Handle& file, std::vector<Handle>& held) {
   const Found reached = openTrustedFolders(folder, held);
   if (reached != Found::opened) return reached;
-  const fs::path path = folder / name;
+  const std::wstring path = folder + L"\\" + name;
   // Shared for reading alone: nobody can change or replace the file while
   // it is judged and loaded.
   file = handleOf(CreateFileW(path.c_str(), GENERIC_READ | READ_CONTROL, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -260,7 +276,7 @@ Found openTrustedFile(const fs::path& folder, const std::wstring& name, Handle& 
   std::string why = distrust(file.get(), false);
   if (why.empty()) why = moduleProblem(file.get());
   if (!why.empty()) return refuse(path, why);
-  lastSearch().path = utf8Of(path.native());
+  lastSearch().path = utf8Of(path);
   return Found::opened;
 }
 
@@ -269,9 +285,9 @@ std::string pathAndReason(const LibrarySearch& search, const std::string& reason
   return search.path + ": " + reason + "\n";
 }
 
-Library* loadLibrary(const fs::path& path, const char* name, int version, UnusableLibraryLine lineFor) {
+Library* loadLibrary(const std::wstring& path, const char* name, int version, UnusableLibraryLine lineFor) {
   const UnusableLibraryLine line = lineFor != nullptr ? lineFor : pathAndReason;
-  const GuardedDllLoad load = loadGuardedDll(path.native(), name, version,
+  const GuardedDllLoad load = loadGuardedDll(path, name, version,
                                              [line](const std::string& what) { return line(lastSearch(), what); });
   if (!load.problem.empty()) return refuse(path, load.problem), nullptr;
   return new Library{load.header, load.module};
@@ -286,15 +302,16 @@ Library* OpenLibrary(const char* name, int version, UnusableLibraryLine lineFor)
     lastSearch().reason = "not a plain file name";
     return nullptr;
   }
-  const fs::path executable = programFile();
-  if (executable.empty()) return nullptr;
-  const fs::path folder = executable.parent_path() / L"libs";
-  lastSearch().folders = lastSearch().folder = utf8Of(folder.native());
+  const std::wstring executable = programFile();
+  const std::size_t separator = executable.rfind(L'\\');
+  if (separator == std::wstring::npos) return nullptr;
+  const std::wstring folder = executable.substr(0, separator) + L"\\libs";
+  lastSearch().folders = lastSearch().folder = utf8Of(folder);
 
   Handle file;
   std::vector<Handle> held;
   const Found found = openTrustedFile(folder, wideName, file, held);
-  if (found == Found::opened) return loadLibrary(folder / wideName, name, version, lineFor);
+  if (found == Found::opened) return loadLibrary(folder + L"\\" + wideName, name, version, lineFor);
   if (found == Found::nothing) {
     lastSearch().emptyFolders.push_back(lastSearch().folder);
     lastSearch().folder.clear();
