@@ -117,6 +117,20 @@ TEST(FramePace, NoTwoFramesAreShownLessThanATickApartWhateverTheirLengths) {
   EXPECT_GT(inTenSeconds, 300) << "the pace held frames it did not need to";
 }
 
+// The environment variable `name` set to `value`, or unset for null.
+// Windows' C runtime has no setenv, and an empty value unsets it there.
+void setVariable(const char* name, const char* value) {
+#ifdef _WIN32
+  _putenv_s(name, value != nullptr ? value : "");
+#else
+  if (value != nullptr) {
+    setenv(name, value, 1);
+  } else {
+    unsetenv(name);
+  }
+#endif
+}
+
 // Mesa reads vblank_mode as a number; the pace reads it the same way.
 TEST(FramePace, MesasVblankModeZeroLiftsIt) {
   struct Case {
@@ -127,17 +141,13 @@ TEST(FramePace, MesasVblankModeZeroLiftsIt) {
                         {" 0", true},     {"0 ", true}, {"0x0", true}, {"", false},  {"0a", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value ? std::string("'") + c.value + "'" : "unset");
-    if (c.value) {
-      setenv("vblank_mode", c.value, 1);
-    } else {
-      unsetenv("vblank_mode");
-    }
+    setVariable("vblank_mode", c.value);
     FramePace pace = paceFromEnvironment();
     EXPECT_EQ(pace.lifted, c.lifted);
     const std::vector<Shown> shown = run(pace, alike(2, {millisecond, 0}));
     EXPECT_EQ(shown[1].handed != shown[1].ready, !c.lifted);
   }
-  unsetenv("vblank_mode");
+  setVariable("vblank_mode", nullptr);
 }
 
 }  // namespace
