@@ -15,10 +15,15 @@ if(WIN32)
   # program), the images are relocatable with data that cannot run, and
   # no time stamp goes into their headers, so that two builds make the same
   # bytes; nor does the source folder's path.
+  # The oldest Windows it runs on is 8, whose loader has the search flags
+  # and whose kernel tells a thread's stack; the headers say so.
   target_compile_options(plenara_defaults INTERFACE -msse2 -mfpmath=sse -fstack-protector-strong
                          -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+  target_compile_definitions(plenara_defaults INTERFACE _WIN32_WINNT=0x0602 WINVER=0x0602)
   target_link_options(plenara_defaults INTERFACE -static -fstack-protector-strong -Wl,--no-insert-timestamp
-                      -Wl,--dynamicbase -Wl,--nxcompat -Wl,--high-entropy-va $<$<CONFIG:Release>:-s>)
+                      -Wl,--dynamicbase -Wl,--nxcompat -Wl,--high-entropy-va
+                      -Wl,--major-os-version,6 -Wl,--minor-os-version,2
+                      -Wl,--major-subsystem-version,6 -Wl,--minor-subsystem-version,2 $<$<CONFIG:Release>:-s>)
 elseif(NOT EMSCRIPTEN)
   target_compile_options(plenara_defaults INTERFACE -fstack-protector-strong)
   target_link_options(plenara_defaults INTERFACE -Wl,-z,relro,-z,now)
