@@ -84,10 +84,20 @@ DWORD WINAPI watchTheLoading(void*) {
   return 0;
 }
 
+// The line as standard error's text mode would write it, with CRLF line
+// ends: it is written to the handle beneath, since the C runtime's own
+// writing takes locks the faulting code may hold.
+std::string asTextModeWrites(const std::string& line) {
+  std::string text;
+  for (char c : line) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return text;
+}
+
 void raiseGuard(const std::function<std::string(const std::string&)>& lineFor) {
   for (int i = 0; i < faultCount; ++i)
-    guard().faultLines[i] = lineFor(std::string("crashed while loading (") + faults[i].what + ")");
-  guard().timeUpLine = lineFor("did not finish loading within " + std::to_string(loadingTimeLimitSeconds) + " s");
+    guard().faultLines[i] = asTextModeWrites(lineFor(std::string("crashed while loading (") + faults[i].what + ")"));
+  guard().timeUpLine =
+      asTextModeWrites(lineFor("did not finish loading within " + std::to_string(loadingTimeLimitSeconds) + " s"));
   std::fflush(stderr);
   guard().standardError = reinterpret_cast<HANDLE>(_get_osfhandle(2));
 
