@@ -19,8 +19,9 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config freeglut3-dev libgl-dev libegl-
 RUN_PACKAGES=(libgl1-mesa-dri x11-utils libdecor-0-plugin-1-cairo)
 # The tests: GoogleTest, Python for the table generators, virtual X and
 # Wayland sessions (sway with its tools grim, wtype and swaymsg, weston),
-# valgrind, and the checks of the desktop entry:
-TEST_PACKAGES=(libgtest-dev python3 xvfb xauth weston xwayland sway grim wtype valgrind desktop-file-utils)
+# valgrind, the checks of the desktop entry, and CommonMark's renderer for
+# the README's:
+TEST_PACKAGES=(libgtest-dev python3 xvfb xauth weston xwayland sway grim wtype valgrind desktop-file-utils cmark)
 # Making and checking the Debian package:
 PACKAGE_PACKAGES=(debhelper dpkg-dev lintian appstream)
 # The benchmarks:
@@ -28,6 +29,12 @@ BENCH_PACKAGES=(libbenchmark-dev linux-perf)
 # The web page, and its tests in a headless browser:
 WEB_PACKAGES=(emscripten brotli)
 WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium)
+# The Windows build, cross-compiled with MinGW-w64 (its tests with
+# GoogleTest's sources, its zip with Python), beside the building packages,
+# which build its tools for this machine; and its tests under Wine on a
+# virtual X display:
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest python3)
+WINDOWS_TEST_PACKAGES=(wine wine64 xvfb)
 
 say() { printf 'plenara: %s\n' "$*"; }
 
@@ -120,6 +127,15 @@ build_web() {
   say "building the web page in $PLENARA_ROOT/build-web"
   cmake --preset web >/dev/null
   cmake --build --preset web
+}
+
+# Configures the Windows build in build-windows/ and builds it: plenara.exe,
+# its library, the tests and the zip for Windows users.
+build_windows() {
+  secure_project_folders
+  say "building for Windows in $PLENARA_ROOT/build-windows"
+  cmake --preset windows >/dev/null
+  cmake --build --preset windows
 }
 
 # Configures the release build in build/ and builds the targets given, or
