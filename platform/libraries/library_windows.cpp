@@ -197,8 +197,12 @@ std::string distrust(HANDLE handle, bool isFolder) {
   for (DWORD i = 0; i < access->AceCount; ++i) {
     ACE_HEADER* entry = nullptr;
     if (!GetAce(access, i, reinterpret_cast<void**>(&entry))) continue;
-    // An entry only for what is made in the folder does not apply to it.
-    if ((entry->AceFlags & INHERIT_ONLY_ACE) != 0 || entry->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
+    // An entry only for what is made in the folder does not apply to it;
+    // entries that deny rights are not counted on.
+    if ((entry->AceFlags & INHERIT_ONLY_ACE) != 0) continue;
+    if (entry->AceType == ACCESS_ALLOWED_OBJECT_ACE_TYPE || entry->AceType == ACCESS_ALLOWED_CALLBACK_OBJECT_ACE_TYPE)
+      return "its access list grants rights by object type, which is not read here";
+    if (entry->AceType != ACCESS_ALLOWED_ACE_TYPE && entry->AceType != ACCESS_ALLOWED_CALLBACK_ACE_TYPE) continue;
     auto* allowed = reinterpret_cast<ACCESS_ALLOWED_ACE*>(entry);
     ACCESS_MASK rights = allowed->Mask;
     MapGenericMask(&rights, &mapping);
