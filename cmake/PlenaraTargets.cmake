@@ -9,7 +9,22 @@ add_library(plenara_defaults INTERFACE)
 target_compile_features(plenara_defaults INTERFACE cxx_std_20)
 target_compile_options(plenara_defaults INTERFACE
   -ffp-contract=off -fno-fast-math -Wall -Wextra -Wpedantic -Wshadow)
-if(NOT EMSCRIPTEN)
+if(WIN32)
+  # SSE2 arithmetic, as on x86-64 Linux. libgcc, libstdc++ and winpthreads
+  # are linked in (nothing but Windows' own DLLs is needed beside the
+  # program), the images are relocatable with data that cannot run, and
+  # no time stamp goes into their headers, so that two builds make the same
+  # bytes; nor does the source folder's path.
+  # The oldest Windows it runs on is 8, whose loader has the search flags
+  # and whose kernel tells a thread's stack; the headers say so.
+  target_compile_options(plenara_defaults INTERFACE -msse2 -mfpmath=sse -fstack-protector-strong
+                         -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+  target_compile_definitions(plenara_defaults INTERFACE _WIN32_WINNT=0x0602 WINVER=0x0602)
+  target_link_options(plenara_defaults INTERFACE -static -fstack-protector-strong -Wl,--no-insert-timestamp
+                      -Wl,--dynamicbase -Wl,--nxcompat -Wl,--high-entropy-va
+                      -Wl,--major-os-version,6 -Wl,--minor-os-version,2
+                      -Wl,--major-subsystem-version,6 -Wl,--minor-subsystem-version,2 $<$<CONFIG:Release>:-s>)
+elseif(NOT EMSCRIPTEN)
   target_compile_options(plenara_defaults INTERFACE -fstack-protector-strong)
   target_link_options(plenara_defaults INTERFACE -Wl,-z,relro,-z,now)
 endif()
@@ -129,6 +144,11 @@ function(plenara_tinygl_module module)
     string(APPEND entries "&${backend}::windowSystem, ")
   endforeach()
   list(LENGTH ARGN count)
+  # A module over no window system yet (the Windows build, until its own
+  # comes) still has a list: C++ has no empty arrays.
+  if(count EQUAL 0)
+    set(entries "nullptr")
+  endif()
   file(CONFIGURE OUTPUT ${source} CONTENT "// Made by the build: the window systems of tinygl_${module}, in the order they are tried.
 #include \"platform/policy/module_window_systems.h\"
 
@@ -168,6 +188,21 @@ function(plenara_finish_backends)
     plenara_tinygl_module(${backend} ${backend})
   endforeach()
   set_property(GLOBAL PROPERTY PLENARA_WINDOWED_BACKENDS ${windowed})
+endfunction()
+
+# plenara_build_tool(VAR TOOL): VAR is the command that runs TOOL, an
+# executable of the project that the build runs (the icon maker, the solid
+# list), and VAR_DEPENDS what a step that runs it depends on. A cross build
+# for Windows runs the build machine's own copy (cmake/HostTools.cmake);
+# the web build runs its copy under node, the toolchain's emulator.
+function(plenara_build_tool var tool)
+  if(PLENARA_HOST_TOOLS_DIR)
+    set(${var} ${PLENARA_HOST_TOOL_${tool}} PARENT_SCOPE)
+    set(${var}_DEPENDS ${PLENARA_HOST_TOOL_${tool}} plenara_host_tools PARENT_SCOPE)
+  else()
+    set(${var} ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${tool}> PARENT_SCOPE)
+    set(${var}_DEPENDS ${tool} PARENT_SCOPE)
+  endif()
 endfunction()
 
 # plenara_fill_in_solids(TEMPLATE OUTPUT [NAME=VALUE...]): OUTPUT, made at

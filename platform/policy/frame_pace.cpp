@@ -1,12 +1,12 @@
 #include "platform/policy/frame_pace.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/policy/pace_clock.h"
 
 namespace {
 
@@ -17,12 +17,6 @@ std::int64_t tick(const FramePace& pace, std::int64_t k) {
 }
 
 }  // namespace
-
-std::int64_t monotonicNow() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return std::int64_t{now.tv_sec} * nanosecondsPerSecond + now.tv_nsec;
-}
 
 FramePace paceFromEnvironment() {
   FramePace pace;
@@ -60,10 +54,7 @@ std::int64_t holdToShowingTime(const FramePace& pace) {
   const std::int64_t now = monotonicNow();
   const std::int64_t due = showingTime(pace, now);
   if (due <= now) return now;
-  const timespec until = {static_cast<time_t>(due / nanosecondsPerSecond),
-                          static_cast<long>(due % nanosecondsPerSecond)};
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-  }
+  sleepUntil(due);
   return monotonicNow();
 }
 

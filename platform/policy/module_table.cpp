@@ -2,10 +2,9 @@
 // one to one to the system's OpenGL, so that GL tracing tools see exactly
 // the program's calls, or to the fixed-function core where the window's GL
 // is OpenGL ES 3; the window operations to the policy.
-#include <GL/gl.h>
-
 #include "platform/policy/nearest_int.h"
 #include "platform/policy/policy_context.h"
+#include "platform/policy/system_gl.h"
 #include "platform/tinygl/module_entry.h"
 
 namespace {

@@ -33,6 +33,12 @@ WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium)
 # the versions and with the checksums its lock file records (axe-core, whose
 # checks of the page they run); they go into build-web/npm/.
 WEB_TEST_NPM_FOLDER="$PLENARA_ROOT/build-web/npm"
+# The Windows build, cross-compiled with MinGW-w64 (its tests with
+# GoogleTest's sources, its zip with Python), beside the building packages,
+# which build its tools for this machine; and its tests under Wine on a
+# virtual X display:
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest python3)
+WINDOWS_TEST_PACKAGES=(wine wine64 xvfb)
 
 say() { printf 'plenara: %s\n' "$*"; }
 
@@ -171,6 +177,15 @@ build_web() {
   say "building the web page in $PLENARA_ROOT/build-web"
   cmake --preset web >/dev/null
   cmake --build --preset web
+}
+
+# Configures the Windows build in build-windows/ and builds it: plenara.exe,
+# its library, the tests and the zip for Windows users.
+build_windows() {
+  secure_project_folders
+  say "building for Windows in $PLENARA_ROOT/build-windows"
+  cmake --preset windows >/dev/null
+  cmake --build --preset windows
 }
 
 # Configures the release build in build/ and builds the targets given, or

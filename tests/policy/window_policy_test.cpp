@@ -14,6 +14,7 @@
 #include "platform/policy/frame_pace.h"
 #include "platform/policy/window_limits.h"
 #include "platform/policy/window_policy.h"
+#include "tests/environment.h"
 #include "tests/policy/null_window_system.h"
 
 namespace {
@@ -58,8 +59,8 @@ class WindowPolicyTest : public testing::Test {
     nullWindows[1] = {};
     postsPerIdle = 1;
     slowFrame = -1;
-    unsetenv("PLENARA_WINDOW_SYSTEM");
-    unsetenv("vblank_mode");
+    setVariable("PLENARA_WINDOW_SYSTEM", nullptr);
+    setVariable("vblank_mode", nullptr);
     window = &w;
   }
   void TearDown() override {
@@ -281,7 +282,7 @@ TEST_F(WindowPolicyTest, TriesEachWindowSystemUntilOneAnswers) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    if (c.chosen != nullptr) setenv("PLENARA_WINDOW_SYSTEM", c.chosen, 1);
+    if (c.chosen != nullptr) setVariable("PLENARA_WINDOW_SYSTEM", c.chosen);
     nullWindows[0].connectFailure = c.first;
     nullWindows[1].connectFailure = c.second;
     const int made = open({nullWindowSystem(0), nullWindowSystem(1)});

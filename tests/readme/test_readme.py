@@ -115,7 +115,8 @@ ROOT = os.environ.get("PLENARA_ROOT", "")
 # Each group of scripts/lib/common.sh by the words the README gives it.
 GROUPS = {"BUILD_PACKAGES": "building", "RUN_PACKAGES": "running", "TEST_PACKAGES": "testing",
           "PACKAGE_PACKAGES": "packaging", "BENCH_PACKAGES": "benchmarks", "WEB_PACKAGES": "the web page",
-          "WEB_TEST_PACKAGES": "the web page's tests"}
+          "WEB_TEST_PACKAGES": "the web page's tests", "WINDOWS_PACKAGES": "the Windows build",
+          "WINDOWS_TEST_PACKAGES": "the Windows build's tests"}
 NPM_GROUP = "from npm, for the web page's tests"
 
 

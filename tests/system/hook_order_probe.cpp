@@ -23,7 +23,14 @@ void exitAtMinus69() { std::puts("exit -69"); }
 void exitAtMinus1() { std::puts("exit -1"); }
 void exitAtMinus30() { std::puts("exit -30"); }
 
-// Runs before the runtime's hooks, so that "fail" is known in time.
+// Runs before the runtime's hooks, so that "fail" is known in time. The
+// runtime reads the command line the same way on Windows.
+#ifdef _WIN32
+[[gnu::constructor(101)]] void readArguments() {
+  for (int i = 1; i < __argc; ++i)
+    if (std::strcmp(__argv[i], "fail") == 0) failStart = true;
+}
+#else
 [[gnu::constructor(101)]] void readArguments() {
   FILE* commandLine = std::fopen("/proc/self/cmdline", "r");
   char text[256] = {};
@@ -32,6 +39,7 @@ void exitAtMinus30() { std::puts("exit -30"); }
   for (std::size_t i = 0; i < length; i += std::strlen(text + i) + 1)
     if (std::strcmp(text + i, "fail") == 0) failStart = true;
 }
+#endif
 
 }  // namespace
 

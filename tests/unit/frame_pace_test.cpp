@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/policy/frame_pace.h"
+#include "tests/environment.h"
 
 namespace {
 
@@ -127,17 +128,13 @@ TEST(FramePace, MesasVblankModeZeroLiftsIt) {
                         {" 0", true},     {"0 ", true}, {"0x0", true}, {"", false},  {"0a", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value ? std::string("'") + c.value + "'" : "unset");
-    if (c.value) {
-      setenv("vblank_mode", c.value, 1);
-    } else {
-      unsetenv("vblank_mode");
-    }
+    setVariable("vblank_mode", c.value);
     FramePace pace = paceFromEnvironment();
     EXPECT_EQ(pace.lifted, c.lifted);
     const std::vector<Shown> shown = run(pace, alike(2, {millisecond, 0}));
     EXPECT_EQ(shown[1].handed != shown[1].ready, !c.lifted);
   }
-  unsetenv("vblank_mode");
+  setVariable("vblank_mode", nullptr);
 }
 
 }  // namespace

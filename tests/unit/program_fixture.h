@@ -15,6 +15,7 @@
 #include "solids/face_state.h"
 #include "tests/recording/recording_library.h"
 #include "tests/unit/expected_bits.h"
+#include "tests/unit/runtime_bits.h"
 
 // The face a renderer compiled, as the calls it recorded between glNewList
 // and glEndList.
@@ -65,9 +66,12 @@ inline float floatFromBits(std::uint32_t bits) {
   return value;
 }
 
-// Checks a float's bit pattern and shows both values when they differ.
-#define EXPECT_FLOAT_BITS(value, bits) \
-  EXPECT_EQ(bitsOf(value), (bits)) << "value " << (value) << ", expected " << floatFromBits(bits)
+// Checks a float's bit pattern, glibc's or, where the platform's runtime
+// makes another, the runtime's (runtime_bits.h), and shows both values when
+// they differ.
+#define EXPECT_FLOAT_BITS(value, bits)                                \
+  EXPECT_EQ(bitsOf(value), onThisRuntime(bits)) << "value " << (value) \
+                                                << ", expected " << floatFromBits(onThisRuntime(bits))
 
 std::vector<EmittedStrip> emittedStrips(const std::vector<RecordedCall>& calls);
 
