@@ -1,7 +1,7 @@
 // The recording library as a loadable tinygl.library, for runs of the real
-// program without a display. The scripted GLUT loop and the log file come
+// program without a display. The script of its window and the log file come
 // from two environment variables of the test that starts the program:
-//   TINYGL_RECORDING_SCRIPT  the scripted loop's words (scripted_loop.h),
+//   TINYGL_RECORDING_SCRIPT  the script of the window's events (scripted_events.h),
 //                            and geometry=off (no drawn geometry kept) and
 //                            compiled=unlogged (calls compiled into lists
 //                            left out of the log)
