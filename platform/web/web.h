@@ -29,6 +29,10 @@ MaybeWindowFailure makeCanvasContext(unsigned int displayMode, const char* title
                                      EMSCRIPTEN_WEBGL_CONTEXT_HANDLE& webgl);
 void destroyCanvasContext(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE webgl);
 
+// Full screen and the window's largest size are the browser's in a page.
+inline void leaveTheScreenToThePage(WindowSystemState&) {}
+inline void leaveTheSizeToThePage(WindowSystemState&, int, int) {}
+
 extern const WindowSystem canvasWindowSystem;
 extern const WindowSystem scriptWindowSystem;
 

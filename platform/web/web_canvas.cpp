@@ -160,10 +160,6 @@ bool readyForFrame(WindowSystemState& state) { return !canvasOf(state).contextLo
 // The browser shows the canvas when the animation frame's callback returns.
 void swapBuffers(WindowSystemState& state) { ++canvasOf(state).framesDrawn; }
 
-// Full screen and a window too large are the browser's in a page.
-void leaveTheScreenToThePage(WindowSystemState&) {}
-void leaveTheSizeToThePage(WindowSystemState&, int, int) {}
-
 // Leaves main to the browser's event loop: the animation frames keep the
 // program alive, and its exit() from a callback ends it with its exit
 // hooks run.

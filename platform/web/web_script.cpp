@@ -84,9 +84,6 @@ void swapBuffers(WindowSystemState& state) {
   ++c.framesDrawn;
 }
 
-void leaveTheScreenToThePage(WindowSystemState&) {}
-void leaveTheSizeToThePage(WindowSystemState&, int, int) {}
-
 }  // namespace
 
 extern const WindowSystem scriptWindowSystem = {.name = "web_script",
