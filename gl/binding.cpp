@@ -40,6 +40,8 @@ void reportUnusableLibrary(const LibrarySearch& search, const std::string& reaso
   std::fputs(unusableLibraryLine(search, reason).c_str(), stderr);
 }
 
+Library* refusedLibrary = nullptr;
+
 }  // namespace
 
 Library* glLibrary = nullptr;
@@ -60,7 +62,9 @@ int openGlLibrary() {
   }
   if (!hasEveryOperation(*functionsOf(library))) {
     reportUnusableLibrary(lastLibrarySearch(), "its table of operations has empty entries");
-    CloseLibrary(library);
+    // Refused, it stays loaded until the program ends, as OpenLibrary keeps
+    // a module it refuses: its code may still run.
+    refusedLibrary = library;
     return 1;
   }
   glLibrary = library;

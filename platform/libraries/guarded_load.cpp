@@ -167,11 +167,6 @@ GuardedLoad loadGuarded(int fd, const char* name, int version,
   GuardedLoad load;
   raiseGuard(lineFor);
   load.problem = loadAndCheck(fd, name, version, load);
-  // A refused module's destructors are its code too.
-  if (!load.problem.empty() && load.module != nullptr) {
-    dlclose(load.module);
-    load.module = nullptr;
-  }
   lowerGuard();
   return load;
 }

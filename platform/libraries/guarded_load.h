@@ -1,7 +1,10 @@
 // A library module loaded into the program under a guard that lasts as
 // long as the loading does: while the dynamic loader maps the module and
 // runs its constructors, while its entry point is called and while its
-// header is checked (and, when it is refused, while it is unloaded). Code of
+// header is checked. A module refused after it was mapped stays loaded
+// until the program ends, as every library does: its code may still run (a
+// thread its constructor started), and unloading it would pull that code
+// away under it. Code of
 // a damaged file that crashes there (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT
 // or SIGTRAP), calls exit, or has not returned after loadingTimeLimitSeconds
 // ends the program with startupFailureStatus and the one line made for that
@@ -17,7 +20,7 @@
 inline constexpr int loadingTimeLimitSeconds = 15;
 
 struct GuardedLoad {
-  void* module = nullptr;  // the module's handle, when it was taken
+  void* module = nullptr;  // the module's handle, when it was loaded (also when it was refused)
   const LibraryHeader* header = nullptr;
   std::string problem;  // why it was refused; empty when it was taken
 };

@@ -1,7 +1,7 @@
 // The library is loaded into the program itself, under a guard. Whatever a
 // damaged file does as it loads (the loader faults on it, its code crashes,
-// overflows its stack, calls exit, never returns, or starts a helper
-// process), the program ends with status 20 and one line that says what
+// overflows its stack, calls exit, never returns, starts a helper process
+// or a thread), the program ends with status 20 and one line that says what
 // happened; its constructors run once, in the program; nothing of the
 // program is left behind. So too where seccomp and fork are refused.
 #include <gtest/gtest.h>
@@ -245,6 +245,9 @@ const DamagedLibrary damagedLibraries[] = {
     // Judged by what its constructor did, which returned at once; the
     // helper it started lingers, as a daemon's would.
     {"startsAHelper", [] { return readFile(FORKING_MODULE); }, "too old: version 49", 1, true},
+    // Refused while the thread its constructor started runs in its code:
+    // the module stays loaded, so the thread runs on until the program ends.
+    {"startsAThread", [] { return readFile(THREAD_STARTING_MODULE); }, "too old: version 49", 1},
     // AddressSanitizer's runtime, whose constructor would end the process
     // in its own words: it has no entry point, and none of it runs.
     {"asanRuntime", asanRuntime, "has no entry point plenaraLibraryHeader", -1},
