@@ -1,15 +1,20 @@
 // A library module loaded into the program under a guard that lasts as
 // long as the loading does: while the dynamic loader maps the module and
 // runs its constructors, while its entry point is called and while its
-// header is checked. A module refused after it was mapped stays loaded
-// until the program ends, as every library does: its code may still run (a
-// thread its constructor started), and unloading it would pull that code
-// away under it. Code of
-// a damaged file that crashes there (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT
-// or SIGTRAP), calls exit, or has not returned after loadingTimeLimitSeconds
-// ends the program with startupFailureStatus and the one line made for that
-// case beforehand. Afterwards the actions of those signals, the signal mask
-// and the alternate signal stack are as they were before.
+// header is checked. Code of a damaged file that crashes there (SIGSEGV,
+// SIGBUS, SIGILL, SIGFPE, SIGABRT or SIGTRAP), calls exit, or has not
+// returned after loadingTimeLimitSeconds ends the program with
+// startupFailureStatus and the one line made for that case beforehand.
+// The time limit is a thread of the program's own, which the library's
+// code cannot switch off by ignoring or blocking a signal; only where no
+// thread can be made is it a timer's SIGALRM. Afterwards the actions of
+// those signals, the signal mask and the alternate signal stack are as they
+// were before.
+//
+// A module refused after it was mapped stays loaded until the program
+// ends, as every library does: its code may still run (a thread its
+// constructor started), and unloading it would pull that code away from
+// under it.
 #pragma once
 
 #include <functional>

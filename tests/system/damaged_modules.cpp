@@ -4,6 +4,9 @@
 //   GARBAGE_NAME      a header whose name points nowhere
 //   UNDEFINED_SYMBOL  a function the loader cannot find
 //   HANGS             a constructor that never returns
+//   IGNORES_THE_ALARM a constructor that sets SIGALRM to be ignored, then
+//                     never returns
+//   BLOCKS_THE_ALARM  a constructor that blocks SIGALRM, then never returns
 //   OVERFLOWS         a constructor that recurses until its stack runs out
 //   EXITS             a constructor that calls exit(3)
 //   FORKS             a constructor that starts a helper process and
@@ -20,6 +23,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -63,10 +67,24 @@ extern "C" [[gnu::visibility("default")]] const LibraryHeader* plenaraLibraryHea
   static const LibraryHeader header = {libraryMagic, "tinygl.library", plenaraFunctionNobodyDefines(), &header};
   return &header;
 }
-#elif defined(HANGS) || defined(OVERFLOWS) || defined(EXITS)
+#elif defined(HANGS) || defined(IGNORES_THE_ALARM) || defined(BLOCKS_THE_ALARM) || defined(OVERFLOWS) || \
+    defined(EXITS)
 namespace {
 #if defined(HANGS)
 [[gnu::constructor]] void neverReturn() {
+  for (;;) pause();
+}
+#elif defined(IGNORES_THE_ALARM)
+[[gnu::constructor]] void ignoreTheAlarmAndNeverReturn() {
+  signal(SIGALRM, SIG_IGN);
+  for (;;) pause();
+}
+#elif defined(BLOCKS_THE_ALARM)
+[[gnu::constructor]] void blockTheAlarmAndNeverReturn() {
+  sigset_t alarm;
+  sigemptyset(&alarm);
+  sigaddset(&alarm, SIGALRM);
+  pthread_sigmask(SIG_BLOCK, &alarm, nullptr);
   for (;;) pause();
 }
 #elif defined(OVERFLOWS)

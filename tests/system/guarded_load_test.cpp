@@ -240,6 +240,9 @@ const DamagedLibrary damagedLibraries[] = {
     {"undefinedSymbol", [] { return readFile(UNDEFINED_SYMBOL_MODULE); },
      "cannot be loaded: undefined symbol: plenaraFunctionNobodyDefines", 0},
     {"hangs", [] { return readFile(HANGING_MODULE); }, "did not finish loading within 15 s", 1},
+    // The time limit is no signal that the library's code could switch off.
+    {"ignoresTheAlarm", [] { return readFile(ALARM_IGNORING_MODULE); }, "did not finish loading within 15 s", 1},
+    {"blocksTheAlarm", [] { return readFile(ALARM_BLOCKING_MODULE); }, "did not finish loading within 15 s", 1},
     {"overflowsItsStack", [] { return readFile(OVERFLOWING_MODULE); }, crashed, 1},
     {"callsExit", [] { return readFile(EXITING_MODULE); }, "ended its process while loading (status 3)", 1},
     // Judged by what its constructor did, which returned at once; the
@@ -309,6 +312,17 @@ TEST_F(GuardedLoad, AGoodLibraryLoadsWithoutSeccompOrFork) {
   if (result.status == noFilterOnThisMachine) GTEST_SKIP() << result.err;
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
+}
+
+// Where no thread can be made, the time limit falls back on a timer's
+// signal: a constructor that never returns still ends the program.
+TEST_F(GuardedLoad, WhereNoThreadCanBeMadeAHangingLoadStillEndsInTime) {
+  const ProgramFolder folder = ProgramFolder::with("hangsWithoutThreads", HANGING_MODULE);
+  const ProcessResult result = runProcess({WITHOUT_SECCOMP_OR_FORK, "--without-threads", folder.binary});
+  if (result.status == noFilterOnThisMachine) GTEST_SKIP() << result.err;
+  EXPECT_EQ(result.status, 20);
+  EXPECT_EQ(result.err, noUsableLibraryLine(folder.root + "/libs",
+                                            folder.libraryPath() + ": did not finish loading within 15 s"));
 }
 
 // SIGTERM while a constructor hangs ends the program at once, and nothing
