@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -26,15 +28,19 @@ bool isOption(const char* argument) { return argument[0] == '-' && argument[1] !
   std::exit(2);
 }
 
-// The answer must have reached standard output: a full disk or a closed
-// pipe is an error, as GNU programs report it, not a success.
+// The answer must have reached standard output: a full disk, a closed pipe
+// or a standard output closed from the start (the /dev/null standing in for
+// it takes the words and shows them to nobody) is an error, as GNU programs
+// report it, not a success.
 [[noreturn]] void exitWrittenOut() {
   const bool flushed = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
   const int flushError = errno;
   const bool closed = std::fclose(stdout) == 0;
-  if (flushed && closed) std::exit(0);
+  const int closeError = errno;
+  const bool wasOpen = !standardDescriptorWasClosed(STDOUT_FILENO);
+  if (wasOpen && flushed && closed) std::exit(0);
   std::fprintf(stderr, "plenara: could not write to standard output: %s\n",
-               std::strerror(flushed ? errno : flushError));
+               std::strerror(!wasOpen ? EBADF : !flushed ? flushError : closeError));
   std::exit(1);
 }
 

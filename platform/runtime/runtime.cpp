@@ -32,6 +32,7 @@ std::vector<const Entry*> inRunningOrder(const Entry* first, const Entry* last, 
 }
 
 CommandLine commandLine;
+bool closedAtStart[3] = {};
 
 void runExitHooks() {
   static bool exitHooksRan = false;
@@ -54,6 +55,7 @@ void runExitHooks() {
 [[gnu::constructor(101)]] void prepareStandardStreams() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    closedAtStart[fd] = true;
     const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
     if (opened >= 0 && opened != fd) {
       dup2(opened, fd);
@@ -92,3 +94,5 @@ void runStartupHooks() {
 }  // namespace
 
 const CommandLine& programCommandLine() { return commandLine; }
+
+bool standardDescriptorWasClosed(int fd) { return fd >= STDIN_FILENO && fd <= STDERR_FILENO && closedAtStart[fd]; }
