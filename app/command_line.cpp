@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/usage.h"
+#include "platform/policy/printable_text.h"
 #include "platform/runtime/runtime.h"
 
 namespace {
@@ -21,10 +22,11 @@ bool isVersion(const char* argument) { return std::strcmp(argument, "--version")
 bool isOption(const char* argument) { return argument[0] == '-' && argument[1] != '\0'; }
 
 [[noreturn]] void refuse(const char* argument) {
+  const std::string shown = printableText(argument);
   if (isOption(argument))
-    std::fprintf(stderr, "plenara: unknown option '%s' (try --help)\n", argument);
+    std::fprintf(stderr, "plenara: unknown option '%s' (try --help)\n", shown.c_str());
   else
-    std::fprintf(stderr, "plenara: unexpected argument '%s' (the demo takes none; try --help)\n", argument);
+    std::fprintf(stderr, "plenara: unexpected argument '%s' (the demo takes none; try --help)\n", shown.c_str());
   std::exit(2);
 }
 

@@ -40,8 +40,8 @@ std::string authorityFile() {
   return path;
 }
 
-std::string fifo() {
-  const std::string path = makeTemporaryFolder("fifo") + "/Xauthority";
+std::string fifo(const std::string& name = "Xauthority") {
+  const std::string path = makeTemporaryFolder("fifo") + "/" + name;
   mkfifo(path.c_str(), 0600);
   return path;
 }
@@ -96,6 +96,8 @@ std::vector<UnusableDisplay> unusableDisplays() {
       // library for ever.
       {"authorityIsAFifo", {}, plain, {"XAUTHORITY=" + fifo()}, "connection refused"},
       {"authorityIsADevice", {}, plain, {"XAUTHORITY=/dev/zero"}, "connection refused"},
+      // Its name quoted in the line, a newline and all, shown escaped.
+      {"authorityIsAFifoNamedWithANewline", {}, plain, {"XAUTHORITY=" + fifo("X\nauthority")}, "connection refused"},
       // A GL that offers no configuration at all, GLX's or EGL's, put in
       // front of the real one.
       {"noVisual", {}, plain, {"LD_PRELOAD=" NO_VISUAL_PRELOAD}, "no visual"},
@@ -134,9 +136,11 @@ class X11DisplayTest : public testing::TestWithParam<RegisteredBackend> {};
 
 TEST_P(X11DisplayTest, WithoutADisplayNamesWhatItLookedFor) {
   const ProgramOn on(GetParam());
+  // The name as the user gave it, its control characters escaped: a line
+  // of its own, whatever the name holds.
   const std::pair<const char*, const char*> displays[] = {
       {nullptr, "DISPLAY is not set"}, {"", "DISPLAY is not set"}, {":987", "':987'"},
-      {"nonsense", "'nonsense'"}};
+      {"nonsense", "'nonsense'"},      {":98\n7", "':98\\n7'"},   {":987\x1b[2J\r", "':987\\x1b[2J\\r'"}};
   for (const auto& [display, named] : displays) {
     SCOPED_TRACE(display ? display : "unset");
     ProcessOptions options;

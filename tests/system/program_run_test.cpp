@@ -153,6 +153,19 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableLibrary{"empty", "", std::string(1, '\0'), "not a complete shared object of this machine"}),
     [](const testing::TestParamInfo<UnusableLibrary>& test) { return std::string(test.param.name); });
 
+// Where the program lies is the user's to name: a control character in its
+// folder's name is shown escaped, and the line stays one line.
+TEST(UnusableLibraryFolder, IsNamedWithItsControlCharactersEscaped) {
+  const ProgramFolder folder = ProgramFolder::with("tab\tescape\x1b[2J", OLD_MODULE);
+  std::string shown = folder.root;
+  for (const auto& [raw, escaped] : {std::pair{"\t", "\\t"}, std::pair{"\x1b", "\\x1b"}})
+    for (std::size_t at = shown.find(raw); at != std::string::npos; at = shown.find(raw, at + 1))
+      shown.replace(at, 1, escaped);
+  const ProcessResult result = runProcess({folder.binary});
+  EXPECT_EQ(result.status, 20);
+  EXPECT_EQ(result.err, noUsableLibraryLine(shown + "/libs", shown + "/libs/tinygl.library: too old: version 49"));
+}
+
 struct CommandLineCase {
   const char* name;
   std::vector<std::string> arguments;
@@ -195,7 +208,12 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"argument", {"extra"}, 2, "",
                         "plenara: unexpected argument 'extra' (the demo takes none; try --help)\n"},
         CommandLineCase{"dash", {"-"}, 2, "",
-                        "plenara: unexpected argument '-' (the demo takes none; try --help)\n"}),
+                        "plenara: unexpected argument '-' (the demo takes none; try --help)\n"},
+        // Quoted with its control characters escaped: one line still.
+        CommandLineCase{"argumentWithANewline", {"extra\nplenara: fine"}, 2, "",
+                        "plenara: unexpected argument 'extra\\nplenara: fine' (the demo takes none; try --help)\n"},
+        CommandLineCase{"optionWithAnEscape", {"--\x1b[2J"}, 2, "",
+                        "plenara: unknown option '--\\x1b[2J' (try --help)\n"}),
     [](const testing::TestParamInfo<CommandLineCase>& test) { return std::string(test.param.name); });
 
 // A standard output that takes nothing: a full disk, or none at all (closed

@@ -9,6 +9,8 @@
 // whatever the machine's speed.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <X11/keysym.h>
 
@@ -305,20 +307,42 @@ TEST(NativeWayland, DrawsThroughDesktopOpenGlOrOpenGlEsAlone) {
   EXPECT_LE(differingPixels(frames[1], frames[0], 3), frames[0].width * frames[0].height / 100);
 }
 
-// Each failure as one line of its kind, with status 1.
+// A socket nobody listens on any more, at `path`: its file stays.
+std::string deadSocketAt(const std::string& path) {
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return {};
+  path.copy(address.sun_path, path.size());
+  const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const bool bound = listener >= 0 && bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  if (listener >= 0) close(listener);
+  return bound ? path : std::string();
+}
+
+// Each failure as one line of its kind, with status 1; a name quoted in it
+// with its control characters escaped.
 TEST(NativeWayland, FailuresEndWithStatusOneAndOneLineOfTheirKind) {
   SwaySession session(floatingDemo());
   ASSERT_TRUE(session.running()) << session.failure();
   const std::string socket = session.clientEnvironment().front();
+  const std::string folder = makeTemporaryFolder("dead-socket");
+  const std::string deadSocket = deadSocketAt(folder + "/way\nland\x1b[2J");
+  ASSERT_FALSE(deadSocket.empty());
   struct Case {
     const char* name;
     std::vector<std::string> environment;
-    const char* line;  // where it starts
+    std::string line;  // where it starts
   };
   const Case cases[] = {
       {"no compositor", {}, "plenara: the window could not be opened: no display: WAYLAND_DISPLAY and XDG_RUNTIME_DIR"},
       {"nothing at the name", {"WAYLAND_DISPLAY=wayland-none", "XDG_RUNTIME_DIR=/"},
        "plenara: the window could not be opened: no display: nothing answers at WAYLAND_DISPLAY 'wayland-none'"},
+      {"nothing at a name with a newline", {"WAYLAND_DISPLAY=wayland-\nnone", "XDG_RUNTIME_DIR=/\t"},
+       "plenara: the window could not be opened: no display: nothing answers at WAYLAND_DISPLAY 'wayland-\\nnone' "
+       "(in /\\t)"},
+      {"a socket nobody listens on, named with control characters", {"WAYLAND_DISPLAY=" + deadSocket},
+       "plenara: the window could not be opened: no display: nothing answers at " + folder +
+           "/way\\nland\\x1b[2J: Connection refused"},
       {"no visual", {socket, "LD_PRELOAD=" NO_VISUAL_PRELOAD},
        "plenara: the window could not be opened: no visual: EGL offers no OpenGL configuration"},
   };
