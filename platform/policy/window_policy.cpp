@@ -8,6 +8,7 @@
 #include <new>
 
 #include "platform/fixed_function/es3_drawing.h"
+#include "platform/policy/address_space_limit.h"
 #include "platform/policy/error_capture.h"
 #include "platform/policy/module_window_systems.h"
 #include "platform/policy/stack_limit.h"
@@ -196,6 +197,7 @@ int adapted_glutCreateWindow(GlContext context, const char* title) {
     return 0;
   }
   w.failure = stackLimitProblem();
+  if (w.failure.empty()) w.failure = fitGlToAddressSpaceLimit();
   if (!w.failure.empty()) return 0;
   StandardErrorCapture words;
   w.failure = connectToAWindowSystem(w);

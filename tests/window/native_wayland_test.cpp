@@ -263,6 +263,29 @@ TEST(NativeWayland, AWindowOnAnotherWorkspaceDrawsNothingAndGoesOnWhenShown) {
   EXPECT_TRUE(waitUntil([&] { return swapsIn(swaps) > hidden + 10; }, 60.0)) << "no frames once shown again";
 }
 
+// Address-space limits under which Mesa's software renderer, left to
+// itself, faulted or stopped drawing after its first frame. The program
+// fits the GL to each: the window draws on, and ESC ends it.
+TEST(NativeWayland, UnderEachAddressSpaceLimitThatFitsTheWindowDrawsOn) {
+  SwaySession session(floatingDemo());
+  ASSERT_TRUE(session.running()) << session.failure();
+  const std::string folder = makeTemporaryFolder("address-space");
+  for (const char* limit : {"300000000", "400000000", "1000000000", "2000000000"}) {
+    SCOPED_TRACE(std::string("prlimit --as=") + limit);
+    const std::string swaps = folder + "/swaps-" + limit;
+    RunningProgram program({"/usr/bin/prlimit", std::string("--as=") + limit, PLENARA_BINARY}, "",
+                           NativeRun::withSocket(session, {"LD_PRELOAD=" PACE_LOG_PRELOAD, "SWAP_LOG=" + swaps}));
+    ASSERT_TRUE(session.waitForFocusedWindow(plenaraApplicationId, 60.0)) << program.standardError();
+    EXPECT_TRUE(waitUntil([&] { return swapsIn(swaps) > 100 || program.hasExited(); }, 120.0));
+    EXPECT_GT(swapsIn(swaps), 100) << program.standardError();
+    session.type({"-k", "Escape"});
+    ASSERT_TRUE(program.waitForExit(10.0)) << "still running after ESC";
+    EXPECT_EQ(program.exitSignal(), 0);
+    EXPECT_EQ(program.exitStatus(), 0);
+    EXPECT_EQ(program.standardError(), "");
+  }
+}
+
 TEST(NativeWayland, KillingTheCompositorEndsWithStatusOneAndOneLine) {
   SwaySession session(floatingDemo());
   ASSERT_TRUE(session.running()) << session.failure();
@@ -332,6 +355,7 @@ TEST(NativeWayland, FailuresEndWithStatusOneAndOneLineOfTheirKind) {
     const char* name;
     std::vector<std::string> environment;
     std::string line;  // where it starts
+    std::vector<std::string> command = {PLENARA_BINARY};
   };
   const Case cases[] = {
       {"no compositor", {}, "plenara: the window could not be opened: no display: WAYLAND_DISPLAY and XDG_RUNTIME_DIR"},
@@ -345,13 +369,16 @@ TEST(NativeWayland, FailuresEndWithStatusOneAndOneLineOfTheirKind) {
            "/way\\nland\\x1b[2J: Connection refused"},
       {"no visual", {socket, "LD_PRELOAD=" NO_VISUAL_PRELOAD},
        "plenara: the window could not be opened: no visual: EGL offers no OpenGL configuration"},
+      {"too little address space", {socket},
+       "plenara: the window could not be opened: out of resources: the address-space limit (ulimit -v) is 190 MiB",
+       {"/usr/bin/prlimit", "--as=200000000", PLENARA_BINARY}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProcessOptions options;
     options.environment = c.environment;
     options.environment.push_back("PLENARA_WINDOW_SYSTEM=wayland");
-    const ProcessResult result = runProcess({PLENARA_BINARY}, options);
+    const ProcessResult result = runProcess(c.command, options);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err.rfind(c.line, 0), 0u) << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
