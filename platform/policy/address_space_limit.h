@@ -16,14 +16,14 @@
 
 // The GL drawing on the program's thread alone: its libraries (LLVM),
 // heap and framebuffers, with a 640 x 480 window and room for a larger
-// one. Measured with Mesa 22.3 and LLVM 15: 254 MiB over Wayland, 246 over
-// X11, 232 off screen.
+// one. Measured with Mesa 22.3 and LLVM 15, one malloc arena: at most 254
+// MiB over Wayland, 245 over X11, 232 off screen.
 inline constexpr std::uint64_t glBaseNeedMiB = 272;
-// Threads beside the drawing ones: the GL's own helper.
+// A thread the GL starts beside the drawing ones, whatever their number.
 inline constexpr int glHelperThreads = 1;
 // Each drawing thread (LP_NUM_THREADS; by default one a processor, at most
-// 32) comes with a thread of the compute pool; on X11 twice over while the
-// display check's context lives beside the window's.
+// 32) comes with a thread of the compute pool; on X11 twice over, since the
+// display check makes a context of its own before the window's.
 inline constexpr int threadsPerDrawingThread = 4;
 inline constexpr int glMostDrawingThreads = 32;
 inline constexpr std::uint64_t mallocArenaMiB = 64;
