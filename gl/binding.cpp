@@ -43,8 +43,6 @@ void reportUnusableLibrary(const LibrarySearch& search, const std::string& reaso
   std::fputs(unusableLibraryLine(search, reason).c_str(), stderr);
 }
 
-Library* refusedLibrary = nullptr;
-
 }  // namespace
 
 Library* glLibrary = nullptr;
@@ -67,7 +65,7 @@ int openGlLibrary() {
     reportUnusableLibrary(lastLibrarySearch(), "its table of operations has empty entries");
     // Refused, it stays loaded until the program ends, as OpenLibrary keeps
     // a module it refuses: its code may still run.
-    refusedLibrary = library;
+    ForgetLibrary(library);
     return 1;
   }
   glLibrary = library;

@@ -241,4 +241,6 @@ void CloseLibrary(Library* library) {
   delete library;
 }
 
+void ForgetLibrary(Library* library) { delete library; }
+
 const LibrarySearch& lastLibrarySearch() { return lastSearch(); }

@@ -63,6 +63,8 @@ using UnusableLibraryLine = std::string (*)(const LibrarySearch& search, const s
 // 20 and the line `lineFor` made for it before the code ran (without
 // `lineFor`, the file's path and what happened).
 Library* OpenLibrary(const char* name, int version, UnusableLibraryLine lineFor = nullptr);
-// Unloads a library the program has done with: never one whose code may
-// still run.
+// Unloads a library the program has done with.
 void CloseLibrary(Library* library);
+// Lets go of a library the program refuses without unloading it: the
+// module stays loaded until the program ends, since its code may still run.
+void ForgetLibrary(Library* library);
