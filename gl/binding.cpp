@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/policy/printable_text.h"
 #include "platform/tinygl/do_nothing.h"
 
 namespace {
@@ -15,16 +16,18 @@ const TinyglFunctions* functionsOf(Library* library) {
 }
 
 // What was wrong at each place searched, in the order searched: "in A:
-// nothing there; in B: B/file: why".
+// nothing there; in B: B/file: why". The folders and the loader's words
+// come from outside (where the program was put, what the file names).
 std::string whatWasWrong(const LibrarySearch& search, const std::string& reason) {
   std::string places;
   const auto add = [&places](const std::string& place) { places += (places.empty() ? " " : "; ") + place; };
-  for (const std::string& folder : search.emptyFolders) add("in " + folder + ": nothing there");
+  for (const std::string& folder : search.emptyFolders) add("in " + printableText(folder) + ": nothing there");
   if (!reason.empty()) {
     const std::string& folder = search.folder.empty() ? search.folders : search.folder;
-    const std::string what = search.path.empty() ? reason : search.path + ": " + reason;
+    const std::string what =
+        search.path.empty() ? printableText(reason) : printableText(search.path) + ": " + printableText(reason);
     if (folder.empty()) return ": " + what;
-    add("in " + folder + ": " + what);
+    add("in " + printableText(folder) + ": " + what);
   }
   return places.empty() ? ": the program's folder is unknown" : places;
 }
@@ -60,7 +63,9 @@ int openGlLibrary() {
   }
   if (!hasEveryOperation(*functionsOf(library))) {
     reportUnusableLibrary(lastLibrarySearch(), "its table of operations has empty entries");
-    CloseLibrary(library);
+    // Refused, it stays loaded until the program ends, as OpenLibrary keeps
+    // a module it refuses: its code may still run.
+    ForgetLibrary(library);
     return 1;
   }
   glLibrary = library;

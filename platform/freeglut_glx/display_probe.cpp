@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/policy/error_capture.h"
+#include "platform/policy/printable_text.h"
 #include "platform/freeglut_glx/x_faults.h"
 #include "platform/tinygl/tinygl.h"
 #include "platform/policy/window_failure.h"
@@ -23,7 +24,7 @@ namespace {
 
 // The display's name as the user gave it, quoted, for the failure texts.
 std::string quotedName(Display* display) {
-  return "'" + std::string(display != nullptr ? DisplayString(display) : XDisplayName(nullptr)) + "'";
+  return "'" + printableText(display != nullptr ? DisplayString(display) : XDisplayName(nullptr)) + "'";
 }
 
 // When the process has run out of descriptors, Xlib and Mesa fail with
@@ -79,7 +80,7 @@ MaybeWindowFailure authorityProblem() {
   if (authority == nullptr || *authority == '\0' || stat(authority, &status) != 0 || S_ISREG(status.st_mode))
     return {};
   return windowFailure(WindowFailureKind::refused,
-                           std::string("XAUTHORITY names '") + authority + "', which is not a regular file");
+                           "XAUTHORITY names '" + printableText(authority) + "', which is not a regular file");
 }
 
 // An X server that resets as its last client leaves hangs up on a client
@@ -118,7 +119,7 @@ Display* connectToDisplay(const StandardErrorCapture& xlibWords, MaybeWindowFail
   failure = refusal.empty()
                 ? windowFailure(WindowFailureKind::noDisplay, "cannot open display " + quotedName(nullptr))
                 : windowFailure(WindowFailureKind::refused,
-                                    "the X server at " + quotedName(nullptr) + " says: " + refusal);
+                                    "the X server at " + quotedName(nullptr) + " says: " + printableText(refusal));
   return nullptr;
 }
 

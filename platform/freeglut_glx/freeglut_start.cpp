@@ -11,6 +11,7 @@
 
 #include "platform/freeglut_glx/display_probe.h"
 #include "platform/policy/error_capture.h"
+#include "platform/policy/printable_text.h"
 #include "platform/freeglut_glx/x_faults.h"
 #include "platform/policy/window_failure.h"
 
@@ -40,7 +41,8 @@ char freeglutWords[256];
 void onFreeglutError(const char* format, va_list arguments) {
   std::vsnprintf(freeglutWords, sizeof freeglutWords, format, arguments);
   if (makingWindow) std::longjmp(freeglutFailed, 1);
-  if (!xConnectionIsLost()) std::fprintf(stderr, "plenara: the window system failed: freeglut: %s\n", freeglutWords);
+  if (!xConnectionIsLost())
+    std::fprintf(stderr, "plenara: the window system failed: freeglut: %s\n", printableText(freeglutWords).c_str());
   std::fflush(stdout);
   std::fflush(stderr);
   _exit(EXIT_FAILURE);
@@ -97,6 +99,6 @@ int startFreeglutWithWindow(const WindowRequest& request, const char* title, boo
   }
   startingWindowSystem(false);
   if (window == 0)
-    failure = windowFailure(freeglutFailureKind(freeglutWords), std::string("freeglut: ") + freeglutWords);
+    failure = windowFailure(freeglutFailureKind(freeglutWords), "freeglut: " + printableText(freeglutWords));
   return window;
 }

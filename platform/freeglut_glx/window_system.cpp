@@ -182,7 +182,7 @@ X11Window::~X11Window() {
 
 extern const WindowSystem windowSystem = {.name = "x11",
                                           .pacing = FramePacing::atSwap,
-                                          .needsGlStack = true,
+                                          .glInProcess = true,
                                           .newState = &newState,
                                           .connect = &connect,
                                           .makeWindow = &makeWindow,

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/policy/error_capture.h"
+#include "platform/policy/printable_text.h"
 #include "platform/policy/window_policy.h"
 
 namespace {
@@ -86,7 +87,7 @@ void catchFaults() {
 }  // namespace
 
 std::string lostConnectionLine(const char* displayName) {
-  return std::string("plenara: the X server closed the connection (") + displayName + ")\n";
+  return "plenara: the X server closed the connection (" + printableText(displayName) + ")\n";
 }
 
 void watchForXFaults() {

@@ -37,4 +37,6 @@ Library* OpenLibrary(const char* name, int version, UnusableLibraryLine) {
 
 void CloseLibrary(Library* library) { delete library; }
 
+void ForgetLibrary(Library* library) { delete library; }
+
 const LibrarySearch& lastLibrarySearch() { return lastSearch(); }

@@ -1,10 +1,12 @@
 #include "platform/libraries/guarded_load.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,11 +19,25 @@ namespace {
 
 constexpr int fatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP};
 constexpr int fatalSignalCount = static_cast<int>(std::size(fatalSignals));
-constexpr int timeUpSignal = SIGALRM;
+constexpr int timeUpSignal = SIGALRM;  // the time limit's, only where no watchdog thread can be made
+constexpr std::size_t watchdogStackBytes = 256 * 1024;
 
-// What the handlers read, all made before the guard goes up: a handler only
-// writes its line and ends the program. Made on first use, since the
-// program's start-up hooks run before its static objects are made.
+// The time limit is kept by a thread of the program's own, which the
+// library's code cannot switch off as it could a signal (by ignoring or
+// blocking SIGALRM): it waits for the loading to finish until the deadline,
+// and if it has not, writes the line and ends the program.
+struct Watchdog {
+  pthread_t thread;
+  pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
+  pthread_cond_t finished;
+  bool loadingFinished = false;
+  timespec deadline;
+  bool running = false;
+};
+
+// What the handlers and the watchdog read, all made before the guard goes
+// up: they only write their line and end the program. Made on first use,
+// since the program's start-up hooks run before its static objects are made.
 struct LoadGuard {
   bool up = false;
   std::string crashLines[fatalSignalCount];
@@ -29,9 +45,11 @@ struct LoadGuard {
   const std::function<std::string(const std::string&)>* lineFor = nullptr;
   struct sigaction previousFatal[fatalSignalCount];
   struct sigaction previousTimeUp;
+  bool timeUpActionSet = false;
   sigset_t previousMask;
   stack_t previousStack;
   bool stackSet = false;
+  Watchdog watchdog;
   timer_t timer;
   bool timerSet = false;
 };
@@ -54,7 +72,14 @@ void writeAll(const std::string& line) {
   }
 }
 
+// Whoever comes first (a handler, the watchdog) writes its line and ends
+// the program; any other waits for that end, so that one line is written
+// whole. Lock-free, as a signal handler needs.
+std::atomic<bool> ending = false;
+
 [[noreturn]] void endWith(const std::string& line) {
+  if (ending.exchange(true))
+    for (;;) pause();
   writeAll(line);
   _exit(startupFailureStatus);
 }
@@ -84,6 +109,94 @@ void onExitWhileLoading(int status, void*) {
   endWith((*guard().lineFor)("ended its process while loading (status " + std::to_string(status) + ")"));
 }
 
+void* watchTheLoading(void*) {
+  Watchdog& watchdog = guard().watchdog;
+  pthread_mutex_lock(&watchdog.lock);
+  while (!watchdog.loadingFinished)
+    if (pthread_cond_timedwait(&watchdog.finished, &watchdog.lock, &watchdog.deadline) == ETIMEDOUT &&
+        !watchdog.loadingFinished)
+      endWith(guard().timeUpLine);
+  pthread_mutex_unlock(&watchdog.lock);
+  return nullptr;
+}
+
+// The watchdog, started with every signal blocked, so that no handler of
+// the library's ever runs on it; false where no thread can be made.
+bool startWatchdog() {
+  Watchdog& watchdog = guard().watchdog;
+  watchdog.loadingFinished = false;
+  pthread_condattr_t onTheMonotonicClock;
+  pthread_condattr_init(&onTheMonotonicClock);
+  pthread_condattr_setclock(&onTheMonotonicClock, CLOCK_MONOTONIC);
+  pthread_cond_init(&watchdog.finished, &onTheMonotonicClock);
+  pthread_condattr_destroy(&onTheMonotonicClock);
+  clock_gettime(CLOCK_MONOTONIC, &watchdog.deadline);
+  watchdog.deadline.tv_sec += loadingTimeLimitSeconds;
+
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, watchdogStackBytes);
+  sigset_t every, before;
+  sigfillset(&every);
+  pthread_sigmask(SIG_SETMASK, &every, &before);
+  watchdog.running = pthread_create(&watchdog.thread, &attributes, watchTheLoading, nullptr) == 0;
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  pthread_attr_destroy(&attributes);
+  if (!watchdog.running) pthread_cond_destroy(&watchdog.finished);
+  return watchdog.running;
+}
+
+void stopWatchdog() {
+  Watchdog& watchdog = guard().watchdog;
+  if (!watchdog.running) return;
+  pthread_mutex_lock(&watchdog.lock);
+  watchdog.loadingFinished = true;
+  pthread_cond_signal(&watchdog.finished);
+  pthread_mutex_unlock(&watchdog.lock);
+  pthread_join(watchdog.thread, nullptr);
+  pthread_cond_destroy(&watchdog.finished);
+  watchdog.running = false;
+}
+
+// Where no thread can be made (a sandbox, a limit of processes), the time
+// limit falls back on a timer's signal, which the library's code could
+// hold back.
+void armTimeUpSignal() {
+  struct sigaction action = {};
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigfillset(&action.sa_mask);
+  action.sa_sigaction = onTimeUp;
+  guard().timeUpActionSet = sigaction(timeUpSignal, &action, &guard().previousTimeUp) == 0;
+  sigset_t timeUp;
+  sigemptyset(&timeUp);
+  sigaddset(&timeUp, timeUpSignal);
+  pthread_sigmask(SIG_UNBLOCK, &timeUp, nullptr);
+
+  sigevent event = {};
+  event.sigev_notify = SIGEV_SIGNAL;
+  event.sigev_signo = timeUpSignal;
+  const itimerspec limit = {{0, 0}, {loadingTimeLimitSeconds, 0}};
+  guard().timerSet = timer_create(CLOCK_MONOTONIC, &event, &guard().timer) == 0 &&
+                     timer_settime(guard().timer, 0, &limit, nullptr) == 0;
+}
+
+void catchFatalSignals() {
+  const stack_t ours = {handlerStack, 0, sizeof handlerStack};
+  guard().stackSet = sigaltstack(&ours, &guard().previousStack) == 0;
+  struct sigaction action = {};
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigfillset(&action.sa_mask);
+  action.sa_sigaction = onFatalSignal;
+  for (int i = 0; i < fatalSignalCount; ++i) sigaction(fatalSignals[i], &action, &guard().previousFatal[i]);
+
+  // A mask inherited from whoever started the program must not turn a
+  // fault into the kernel's own end.
+  sigset_t fatal;
+  sigemptyset(&fatal);
+  for (int signal : fatalSignals) sigaddset(&fatal, signal);
+  pthread_sigmask(SIG_UNBLOCK, &fatal, &guard().previousMask);
+}
+
 void raiseGuard(const std::function<std::string(const std::string&)>& lineFor) {
   for (int i = 0; i < fatalSignalCount; ++i)
     guard().crashLines[i] = lineFor(std::string("crashed while loading (") + strsignal(fatalSignals[i]) + ")");
@@ -92,39 +205,20 @@ void raiseGuard(const std::function<std::string(const std::string&)>& lineFor) {
   static const bool exitWatched = on_exit(onExitWhileLoading, nullptr) == 0;
   (void)exitWatched;
 
-  const stack_t ours = {handlerStack, 0, sizeof handlerStack};
-  guard().stackSet = sigaltstack(&ours, &guard().previousStack) == 0;
-  struct sigaction action = {};
-  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  sigfillset(&action.sa_mask);
-  action.sa_sigaction = onFatalSignal;
-  for (int i = 0; i < fatalSignalCount; ++i) sigaction(fatalSignals[i], &action, &guard().previousFatal[i]);
-  action.sa_sigaction = onTimeUp;
-  sigaction(timeUpSignal, &action, &guard().previousTimeUp);
-
-  // A mask inherited from whoever started the program must not hold back
-  // the time limit, nor turn a fault into the kernel's own end.
-  sigset_t guarded;
-  sigemptyset(&guarded);
-  for (int signal : fatalSignals) sigaddset(&guarded, signal);
-  sigaddset(&guarded, timeUpSignal);
-  pthread_sigmask(SIG_UNBLOCK, &guarded, &guard().previousMask);
-
-  sigevent event = {};
-  event.sigev_notify = SIGEV_SIGNAL;
-  event.sigev_signo = timeUpSignal;
-  const itimerspec limit = {{0, 0}, {loadingTimeLimitSeconds, 0}};
-  guard().timerSet = timer_create(CLOCK_MONOTONIC, &event, &guard().timer) == 0 &&
-                   timer_settime(guard().timer, 0, &limit, nullptr) == 0;
+  catchFatalSignals();
+  if (!startWatchdog()) armTimeUpSignal();
   guard().up = true;
 }
 
 void lowerGuard() {
   guard().up = false;
+  stopWatchdog();
   if (guard().timerSet) timer_delete(guard().timer);
+  guard().timerSet = false;
   pthread_sigmask(SIG_SETMASK, &guard().previousMask, nullptr);
   for (int i = 0; i < fatalSignalCount; ++i) sigaction(fatalSignals[i], &guard().previousFatal[i], nullptr);
-  sigaction(timeUpSignal, &guard().previousTimeUp, nullptr);
+  if (guard().timeUpActionSet) sigaction(timeUpSignal, &guard().previousTimeUp, nullptr);
+  guard().timeUpActionSet = false;
   if (guard().stackSet) sigaltstack(&guard().previousStack, nullptr);
   guard().lineFor = nullptr;
 }
@@ -167,11 +261,6 @@ GuardedLoad loadGuarded(int fd, const char* name, int version,
   GuardedLoad load;
   raiseGuard(lineFor);
   load.problem = loadAndCheck(fd, name, version, load);
-  // A refused module's destructors are its code too.
-  if (!load.problem.empty() && load.module != nullptr) {
-    dlclose(load.module);
-    load.module = nullptr;
-  }
   lowerGuard();
   return load;
 }

@@ -180,11 +180,9 @@ GuardedDllLoad loadGuardedDll(const std::wstring& path, const char* name, int ve
   GuardedDllLoad load;
   raiseGuard(lineFor);
   load.problem = loadAndCheck(path, name, version, load);
-  // A refused DLL's detaching is its code too.
-  if (!load.problem.empty() && load.module != nullptr) {
-    FreeLibrary(static_cast<HMODULE>(load.module));
-    load.module = nullptr;
-  }
+  // A refused DLL stays loaded until the program ends: a thread its DllMain
+  // started may still run in its code, and its detaching is its code too.
+  if (!load.problem.empty()) load.module = nullptr;
   lowerGuard();
   return load;
 }

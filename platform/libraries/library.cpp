@@ -19,6 +19,7 @@
 #include "platform/libraries/library_header.h"
 #include "platform/libraries/guarded_load.h"
 #include "platform/libraries/module_check.h"
+#include "platform/policy/printable_text.h"
 
 namespace fs = std::filesystem;
 
@@ -195,7 +196,7 @@ const char* entryPointProblem(int fd) {
 
 // The line for a caller that words none: the file and what happened.
 std::string pathAndReason(const LibrarySearch& search, const std::string& reason) {
-  return search.path + ": " + reason + "\n";
+  return printableText(search.path) + ": " + printableText(reason) + "\n";
 }
 
 // Loads the very file `fd` refers to, as it was checked.
@@ -239,5 +240,7 @@ void CloseLibrary(Library* library) {
   dlclose(library->moduleHandle);
   delete library;
 }
+
+void ForgetLibrary(Library* library) { delete library; }
 
 const LibrarySearch& lastLibrarySearch() { return lastSearch(); }

@@ -54,11 +54,17 @@ using UnusableLibraryLine = std::string (*)(const LibrarySearch& search, const s
 
 // The library `name`, version `version` or later; null, quietly, when it is
 // missing, is no such library, is older, or is refused. A name that is not
-// a plain file name is refused before anything is opened.
+// a plain file name is refused before anything is opened. A module refused
+// once it was loaded stays loaded until the program ends: its code may
+// still be running.
 //
 // A module's own code runs as it is loaded. When that code crashes, calls
 // exit or never returns, OpenLibrary ends the program itself, with status
 // 20 and the line `lineFor` made for it before the code ran (without
 // `lineFor`, the file's path and what happened).
 Library* OpenLibrary(const char* name, int version, UnusableLibraryLine lineFor = nullptr);
+// Unloads a library the program has done with.
 void CloseLibrary(Library* library);
+// Lets go of a library the program refuses without unloading it: the
+// module stays loaded until the program ends, since its code may still run.
+void ForgetLibrary(Library* library);

@@ -330,4 +330,8 @@ void CloseLibrary(Library* library) {
   delete library;
 }
 
+// The module stays loaded: one the binding refused may have code of its
+// own still running (a thread its DllMain started).
+void ForgetLibrary(Library* library) { delete library; }
+
 const LibrarySearch& lastLibrarySearch() { return lastSearch(); }

@@ -41,7 +41,7 @@ constexpr WindowSystem offscreenWindowSystem(const char* name,
                                                                               WindowGl&)) {
   return {.name = name,
           .pacing = FramePacing::none,
-          .needsGlStack = true,
+          .glInProcess = true,
           .newState = &newOffscreenState,
           .connect = &connectToScript,
           .makeWindow = makeWindow,

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/policy/address_space_limit.h"
 #include "platform/policy/error_capture.h"
+#include "platform/policy/printable_text.h"
 #include "platform/policy/stack_limit.h"
 #include "platform/policy/window_limits.h"
 
@@ -30,10 +32,17 @@ std::string systemNames(WindowSystems systems) {
   return names;
 }
 
-bool anyNeedsGlStack(WindowSystems systems) {
+bool anyHasItsGlInProcess(WindowSystems systems) {
   for (const WindowSystem* system : systems)
-    if (system->needsGlStack) return true;
+    if (system->glInProcess) return true;
   return false;
+}
+
+// What the GL in the process needs before any window system connects: the
+// stack its shader compiler takes, and an address space its threads fit in.
+MaybeWindowFailure glNeedsProblem() {
+  if (MaybeWindowFailure tooSmall = stackLimitProblem()) return tooSmall;
+  return fitGlToAddressSpaceLimit();
 }
 
 void forgetTheSystem(WindowState& w) {
@@ -53,7 +62,7 @@ MaybeWindowFailure connectTo(WindowState& w, const WindowSystem& system) {
 MaybeWindowFailure connectToTheChosenSystem(WindowState& w, WindowSystems systems, const char* chosen) {
   for (const WindowSystem* system : systems)
     if (std::strcmp(system->name, chosen) == 0) return connectTo(w, *system);
-  return windowFailure(WindowFailureKind::noDisplay, std::string("PLENARA_WINDOW_SYSTEM is '") + chosen +
+  return windowFailure(WindowFailureKind::noDisplay, "PLENARA_WINDOW_SYSTEM is '" + printableText(chosen) +
                                                          "', which is none of this library's: " +
                                                          systemNames(systems));
 }
@@ -190,8 +199,8 @@ int createWindow(WindowState& w, const char* title, WindowSystems systems) {
     return refuseWindow(w, windowFailure(WindowFailureKind::notInitialised,
                                          w.hasWindow ? "the program has its window already"
                                                      : "glutInit was not called first"));
-  if (anyNeedsGlStack(systems))
-    if (MaybeWindowFailure tooSmall = stackLimitProblem()) return refuseWindow(w, *tooSmall);
+  if (anyHasItsGlInProcess(systems))
+    if (MaybeWindowFailure unmet = glNeedsProblem()) return refuseWindow(w, *unmet);
   StandardErrorCapture words;
   MaybeWindowFailure failure = connectToAWindowSystem(w, systems);
   if (!failure) failure = w.system->makeWindow(*w.systemState, w.request, title, w.gl);

@@ -126,10 +126,13 @@ struct WindowSystem {
   // "wayland", "web".
   const char* name;
   FramePacing pacing;
-  // Whether the GL it draws with compiles its shaders on the program's
-  // thread, deep in recursion (Mesa's does): the stack is then checked
-  // before it connects (stack_limit.h).
-  bool needsGlStack;
+  // Whether the GL it draws with runs in the program's process (Mesa's, a
+  // driver's): before any window system connects, the policy then checks
+  // what that GL needs, the stack its shader compiler takes on the
+  // program's thread (stack_limit.h) and an address space its threads fit
+  // in (address_space_limit.h). False where the GL is elsewhere (a
+  // browser's) or there is none (a recording).
+  bool glInProcess;
 
   // Its state before anything is connected; nothing of the window system
   // runs yet.

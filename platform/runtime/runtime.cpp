@@ -20,6 +20,7 @@ std::vector<const Entry*> inRunningOrder(const HookTable<Entry>& table, Before b
 }
 
 CommandLine commandLine;
+bool closedAtStart[3] = {};
 
 void runExitHooks() {
   static bool exitHooksRan = false;
@@ -47,3 +48,9 @@ void startProgram(const CommandLine& given) {
 }
 
 const CommandLine& programCommandLine() { return commandLine; }
+
+void noteStandardDescriptorClosed(int fd) {
+  if (fd >= 0 && fd <= 2) closedAtStart[fd] = true;
+}
+
+bool standardDescriptorWasClosed(int fd) { return fd >= 0 && fd <= 2 && closedAtStart[fd]; }

@@ -36,6 +36,11 @@ struct CommandLine {
 };
 const CommandLine& programCommandLine();
 
+// Whether the standard descriptor `fd` (0, 1 or 2) was closed when the
+// program started: /dev/null stands in for it, and takes whatever is
+// written, so a program that must know its words were read asks here.
+bool standardDescriptorWasClosed(int fd);
+
 // Exit status of a program whose start-up hook failed.
 inline constexpr int startupFailureStatus = 20;
 

@@ -20,3 +20,7 @@ HookTable<ExitHookEntry> linkedExitHooks();
 // Keeps the command line and runs the start-up hooks, from the platform's
 // constructor that runs after the C++ runtime is ready and before main.
 void startProgram(const CommandLine& commandLine);
+
+// The platform's start found the standard descriptor `fd` closed, and put
+// its null device in its place (standardDescriptorWasClosed).
+void noteStandardDescriptorClosed(int fd);

@@ -31,6 +31,7 @@ namespace {
 [[gnu::constructor(101)]] void prepareStandardStreams() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (_get_osfhandle(fd) >= 0) continue;
+    noteStandardDescriptorClosed(fd);
     const int opened = _open("NUL", fd == 0 ? _O_RDONLY : _O_WRONLY);
     if (opened >= 0 && opened != fd) {
       _dup2(opened, fd);

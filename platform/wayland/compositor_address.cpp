@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/policy/printable_text.h"
+
 namespace wayland {
 
 namespace {
@@ -18,7 +20,7 @@ bool isSocket(const std::string& path) {
   return stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
 }
 
-CompositorAddress found(const std::string& name) { return {true, name, {}}; }
+CompositorAddress found(const std::string& name) { return {true, printableText(name), {}}; }
 CompositorAddress missing(const std::string& lookedFor) { return {false, {}, lookedFor}; }
 
 }  // namespace
@@ -30,16 +32,19 @@ CompositorAddress compositorAddress() {
   if (display.empty()) {
     if (runtime.empty()) return missing("WAYLAND_DISPLAY and XDG_RUNTIME_DIR are not set");
     if (!isSocket(runtime + "/wayland-0"))
-      return missing("WAYLAND_DISPLAY is not set, and XDG_RUNTIME_DIR (" + runtime + ") holds no wayland-0");
+      return missing("WAYLAND_DISPLAY is not set, and XDG_RUNTIME_DIR (" + printableText(runtime) +
+                     ") holds no wayland-0");
     return found("wayland-0");
   }
   if (display.front() == '/') {
-    if (!isSocket(display)) return missing("nothing answers at WAYLAND_DISPLAY '" + display + "'");
+    if (!isSocket(display)) return missing("nothing answers at WAYLAND_DISPLAY '" + printableText(display) + "'");
     return found(display);
   }
-  if (runtime.empty()) return missing("WAYLAND_DISPLAY is '" + display + "', but XDG_RUNTIME_DIR is not set");
+  if (runtime.empty())
+    return missing("WAYLAND_DISPLAY is '" + printableText(display) + "', but XDG_RUNTIME_DIR is not set");
   if (!isSocket(runtime + "/" + display))
-    return missing("nothing answers at WAYLAND_DISPLAY '" + display + "' (in " + runtime + ")");
+    return missing("nothing answers at WAYLAND_DISPLAY '" + printableText(display) + "' (in " +
+                   printableText(runtime) + ")");
   return found(display);
 }
 

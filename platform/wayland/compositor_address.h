@@ -11,8 +11,8 @@ namespace wayland {
 
 struct CompositorAddress {
   bool found = false;
-  // For the lines: the name as the user gave it ("wayland-1"), or how the
-  // socket came.
+  // For the lines: the name as the user gave it ("wayland-1"), its control
+  // characters escaped (printable_text.h), or how the socket came.
   std::string name;
   // When nothing is there: what was looked for, for a `no display` failure.
   std::string lookedFor;

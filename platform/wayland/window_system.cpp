@@ -79,7 +79,7 @@ void limitWindowSize(WindowSystemState& state, int largestWidth, int largestHeig
 
 extern const WindowSystem windowSystem = {.name = "wayland",
                                           .pacing = FramePacing::atSwap,
-                                          .needsGlStack = true,
+                                          .glInProcess = true,
                                           .newState = &newState,
                                           .connect = &connect,
                                           .makeWindow = &makeWindow,

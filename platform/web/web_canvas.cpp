@@ -186,7 +186,7 @@ PageCanvas::~PageCanvas() {
 
 extern const WindowSystem canvasWindowSystem = {.name = "web",
                                                 .pacing = FramePacing::atCallbacks,
-                                                .needsGlStack = false,
+                                                .glInProcess = false,
                                                 .newState = &newState,
                                                 .connect = &connect,
                                                 .makeWindow = &makeWindow,

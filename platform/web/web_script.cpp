@@ -88,7 +88,7 @@ void swapBuffers(WindowSystemState& state) {
 
 extern const WindowSystem scriptWindowSystem = {.name = "web_script",
                                                 .pacing = FramePacing::none,
-                                                .needsGlStack = false,
+                                                .glInProcess = false,
                                                 .newState = &newState,
                                                 .connect = &connect,
                                                 .makeWindow = &makeWindow,

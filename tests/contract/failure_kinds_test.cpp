@@ -40,8 +40,8 @@ std::string authorityFile() {
   return path;
 }
 
-std::string fifo() {
-  const std::string path = makeTemporaryFolder("fifo") + "/Xauthority";
+std::string fifo(const std::string& name = "Xauthority") {
+  const std::string path = makeTemporaryFolder("fifo") + "/" + name;
   mkfifo(path.c_str(), 0600);
   return path;
 }
@@ -96,12 +96,21 @@ std::vector<UnusableDisplay> unusableDisplays() {
       // library for ever.
       {"authorityIsAFifo", {}, plain, {"XAUTHORITY=" + fifo()}, "connection refused"},
       {"authorityIsADevice", {}, plain, {"XAUTHORITY=/dev/zero"}, "connection refused"},
+      // Its name quoted in the line, a newline and all, shown escaped.
+      {"authorityIsAFifoNamedWithANewline", {}, plain, {"XAUTHORITY=" + fifo("X\nauthority")}, "connection refused"},
       // A GL that offers no configuration at all, GLX's or EGL's, put in
       // front of the real one.
       {"noVisual", {}, plain, {"LD_PRELOAD=" NO_VISUAL_PRELOAD}, "no visual"},
       // Mesa's shader compiler would run out of a stack this small at the
       // first frame.
       {"tightStack", {}, {"/usr/bin/prlimit", "--stack=32768", theProgram}, {}, "out of resources"},
+      // Mesa's software renderer would fault, or wait for ever on a thread
+      // it could not start, in an address space this small.
+      {"tightAddressSpace", {}, {"/usr/bin/prlimit", "--as=200000000", theProgram}, {}, "out of resources"},
+      // Room for a few drawing threads, but the user asked for more: what
+      // the user set is not changed.
+      {"tightAddressSpaceForTheThreadsAsked", {}, {"/usr/bin/prlimit", "--as=400000000", theProgram},
+       {"LP_NUM_THREADS=15"}, "out of resources"},
   };
 }
 
@@ -134,9 +143,11 @@ class X11DisplayTest : public testing::TestWithParam<RegisteredBackend> {};
 
 TEST_P(X11DisplayTest, WithoutADisplayNamesWhatItLookedFor) {
   const ProgramOn on(GetParam());
+  // The name as the user gave it, its control characters escaped: a line
+  // of its own, whatever the name holds.
   const std::pair<const char*, const char*> displays[] = {
       {nullptr, "DISPLAY is not set"}, {"", "DISPLAY is not set"}, {":987", "':987'"},
-      {"nonsense", "'nonsense'"}};
+      {"nonsense", "'nonsense'"},      {":98\n7", "':98\\n7'"},   {":987\x1b[2J\r", "':987\\x1b[2J\\r'"}};
   for (const auto& [display, named] : displays) {
     SCOPED_TRACE(display ? display : "unset");
     ProcessOptions options;
@@ -177,6 +188,23 @@ TEST_P(OffscreenFailureTest, AScriptedFailureOrATightStackEndsWithStatusOneAndOn
   options.environment = {"TINYGL_CAPTURE_SCRIPT=frames=3"};
   const ProcessResult tight = runProcess(on.command({"/usr/bin/prlimit", "--stack=32768", theProgram}), options);
   expectOneLineOfKind(tight.status, tight.err, "out of resources");
+}
+
+// And its address space: too little of it is one line of its kind, never a
+// fault; in the least that fits, Mesa draws with fewer threads, to the end.
+TEST_P(OffscreenFailureTest, TooLittleAddressSpaceEndsWithOneLineAndEnoughDrawsToTheEnd) {
+  const ProgramOn on(GetParam());
+  ProcessOptions options;
+  options.environment = {"TINYGL_CAPTURE_SCRIPT=frames=3"};
+  const ProcessResult tooLittle = runProcess(on.command({"/usr/bin/prlimit", "--as=200000000", theProgram}), options);
+  expectOneLineOfKind(tooLittle.status, tooLittle.err, "out of resources");
+  for (const char* limit : {"--as=300000000", "--as=400000000", "--as=1000000000", "--as=2000000000"}) {
+    SCOPED_TRACE(limit);
+    options.environment = {"TINYGL_CAPTURE_SCRIPT=frames=100"};
+    const ProcessResult enough = runProcess(on.command({"/usr/bin/prlimit", limit, theProgram}), options);
+    EXPECT_EQ(enough.status, 0) << enough.err;
+    EXPECT_EQ(enough.err, "");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, OffscreenFailureTest, testing::ValuesIn(backendsOf(Session::none)),

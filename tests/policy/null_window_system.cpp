@@ -72,7 +72,7 @@ WindowSystem nullWindowSystem(int which, FramePacing pacing) {
   const bool callbacks = pacing == FramePacing::atCallbacks;
   return {.name = which == 0 ? "null0" : "null1",
           .pacing = pacing,
-          .needsGlStack = false,
+          .glInProcess = false,
           .newState = which == 0 ? &newState<0> : &newState<1>,
           .connect = &connect,
           .makeWindow = &makeWindow,

@@ -43,7 +43,7 @@ void tellNoWindowManager(WindowSystemState&, int, int) {}
 
 const WindowSystem recordingWindowSystem = {.name = "recording",
                                             .pacing = FramePacing::none,
-                                            .needsGlStack = false,
+                                            .glInProcess = false,
                                             .newState = &newState,
                                             .connect = &connect,
                                             .makeWindow = &makeWindow,

@@ -1,7 +1,7 @@
 // The library is loaded into the program itself, under a guard. Whatever a
 // damaged file does as it loads (the loader faults on it, its code crashes,
-// overflows its stack, calls exit, never returns, or starts a helper
-// process), the program ends with status 20 and one line that says what
+// overflows its stack, calls exit, never returns, starts a helper process
+// or a thread), the program ends with status 20 and one line that says what
 // happened; its constructors run once, in the program; nothing of the
 // program is left behind. So too where seccomp and fork are refused.
 #include <gtest/gtest.h>
@@ -240,11 +240,17 @@ const DamagedLibrary damagedLibraries[] = {
     {"undefinedSymbol", [] { return readFile(UNDEFINED_SYMBOL_MODULE); },
      "cannot be loaded: undefined symbol: plenaraFunctionNobodyDefines", 0},
     {"hangs", [] { return readFile(HANGING_MODULE); }, "did not finish loading within 15 s", 1},
+    // The time limit is no signal that the library's code could switch off.
+    {"ignoresTheAlarm", [] { return readFile(ALARM_IGNORING_MODULE); }, "did not finish loading within 15 s", 1},
+    {"blocksTheAlarm", [] { return readFile(ALARM_BLOCKING_MODULE); }, "did not finish loading within 15 s", 1},
     {"overflowsItsStack", [] { return readFile(OVERFLOWING_MODULE); }, crashed, 1},
     {"callsExit", [] { return readFile(EXITING_MODULE); }, "ended its process while loading (status 3)", 1},
     // Judged by what its constructor did, which returned at once; the
     // helper it started lingers, as a daemon's would.
     {"startsAHelper", [] { return readFile(FORKING_MODULE); }, "too old: version 49", 1, true},
+    // Refused while the thread its constructor started runs in its code:
+    // the module stays loaded, so the thread runs on until the program ends.
+    {"startsAThread", [] { return readFile(THREAD_STARTING_MODULE); }, "too old: version 49", 1},
     // AddressSanitizer's runtime, whose constructor would end the process
     // in its own words: it has no entry point, and none of it runs.
     {"asanRuntime", asanRuntime, "has no entry point plenaraLibraryHeader", -1},
@@ -306,6 +312,17 @@ TEST_F(GuardedLoad, AGoodLibraryLoadsWithoutSeccompOrFork) {
   if (result.status == noFilterOnThisMachine) GTEST_SKIP() << result.err;
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
+}
+
+// Where no thread can be made, the time limit falls back on a timer's
+// signal: a constructor that never returns still ends the program.
+TEST_F(GuardedLoad, WhereNoThreadCanBeMadeAHangingLoadStillEndsInTime) {
+  const ProgramFolder folder = ProgramFolder::with("hangsWithoutThreads", HANGING_MODULE);
+  const ProcessResult result = runProcess({WITHOUT_SECCOMP_OR_FORK, "--without-threads", folder.binary});
+  if (result.status == noFilterOnThisMachine) GTEST_SKIP() << result.err;
+  EXPECT_EQ(result.status, 20);
+  EXPECT_EQ(result.err, noUsableLibraryLine(folder.root + "/libs",
+                                            folder.libraryPath() + ": did not finish loading within 15 s"));
 }
 
 // SIGTERM while a constructor hangs ends the program at once, and nothing

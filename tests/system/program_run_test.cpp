@@ -109,6 +109,19 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableLibrary{"empty", "", std::string(1, '\0'), "not a complete shared object of this machine"}),
     [](const testing::TestParamInfo<UnusableLibrary>& test) { return std::string(test.param.name); });
 
+// Where the program lies is the user's to name: a control character in its
+// folder's name is shown escaped, and the line stays one line.
+TEST(UnusableLibraryFolder, IsNamedWithItsControlCharactersEscaped) {
+  const ProgramFolder folder = ProgramFolder::with("tab\tescape\x1b[2J", OLD_MODULE);
+  std::string shown = folder.root;
+  for (const auto& [raw, escaped] : {std::pair{"\t", "\\t"}, std::pair{"\x1b", "\\x1b"}})
+    for (std::size_t at = shown.find(raw); at != std::string::npos; at = shown.find(raw, at + 1))
+      shown.replace(at, 1, escaped);
+  const ProcessResult result = runProcess({folder.binary});
+  EXPECT_EQ(result.status, 20);
+  EXPECT_EQ(result.err, noUsableLibraryLine(shown + "/libs", shown + "/libs/tinygl.library: too old: version 49"));
+}
+
 struct CommandLineCase {
   const char* name;
   std::vector<std::string> arguments;
@@ -151,27 +164,66 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"argument", {"extra"}, 2, "",
                         "plenara: unexpected argument 'extra' (the demo takes none; try --help)\n"},
         CommandLineCase{"dash", {"-"}, 2, "",
-                        "plenara: unexpected argument '-' (the demo takes none; try --help)\n"}),
+                        "plenara: unexpected argument '-' (the demo takes none; try --help)\n"},
+        // Quoted with its control characters escaped: one line still.
+        CommandLineCase{"argumentWithANewline", {"extra\nplenara: fine"}, 2, "",
+                        "plenara: unexpected argument 'extra\\nplenara: fine' (the demo takes none; try --help)\n"},
+        CommandLineCase{"optionWithAnEscape", {"--\x1b[2J"}, 2, "",
+                        "plenara: unknown option '--\\x1b[2J' (try --help)\n"}),
     [](const testing::TestParamInfo<CommandLineCase>& test) { return std::string(test.param.name); });
 
-// --help and --version that cannot be written are a failure, not a success.
-TEST(CommandLine, AnAnswerThatCannotBeWrittenEndsWithStatusOne) {
-  const ProgramFolder folder = ProgramFolder::with("full", "");
+// A standard output that takes nothing: a full disk, or none at all (closed
+// by whoever started the program). The answer to --help or --version that
+// cannot be written is a failure, not a success; the demo itself runs on
+// quietly, as one started from a desktop with no output at all.
+struct UnwritableOutput {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string output;  // the file standard output is; empty: closed
+  int status;
+  std::string err;
+};
+
+void PrintTo(const UnwritableOutput& c, std::ostream* out) { *out << c.name; }
+
+class UnwritableOutputTest : public testing::TestWithParam<UnwritableOutput> {};
+
+TEST_P(UnwritableOutputTest, FailsAnAnswerAndLetsTheDemoRun) {
+  const UnwritableOutput& c = GetParam();
+  // The answers come before the library would open: only the demo has one.
+  const ProgramFolder folder = ProgramFolder::with(c.name, c.arguments.empty() ? RECORDING_MODULE : "");
   const std::string err = folder.root + "/err";
-  for (const char* option : {"--help", "--version"}) {
-    SCOPED_TRACE(option);
-    ChildSetup setup;
-    setup.command = {folder.binary, option};
-    setup.environment = childEnvironment({});
-    setup.descriptors = {{STDIN_FILENO, "/dev/null"},
-                         {STDOUT_FILENO, "/dev/full", O_WRONLY},
-                         {STDERR_FILENO, err, O_WRONLY | O_CREAT | O_TRUNC}};
-    const pid_t child = startChild(setup);
-    ASSERT_GT(child, 0);
-    EXPECT_EQ(waitForChild(child), 1);
-    EXPECT_EQ(readFile(err), "plenara: could not write to standard output: No space left on device\n");
-  }
+  const std::string log = folder.root + "/calls.log";
+  ChildSetup setup;
+  setup.command = {folder.binary};
+  setup.command.insert(setup.command.end(), c.arguments.begin(), c.arguments.end());
+  setup.environment = childEnvironment({"TINYGL_RECORDING_SCRIPT=frames=3 key=2:27", "TINYGL_RECORDING_LOG=" + log});
+  setup.descriptors = {{STDIN_FILENO, "/dev/null"},
+                       {STDOUT_FILENO, c.output, O_WRONLY},
+                       {STDERR_FILENO, err, O_WRONLY | O_CREAT | O_TRUNC}};
+  const pid_t child = startChild(setup);
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(waitForChild(child), c.status);
+  EXPECT_EQ(readFile(err), c.err);
+  const std::vector<std::string> calls = readLines(log);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "glutMainLoop()"), c.arguments.empty() ? 1 : 0)
+      << "the demo runs without arguments, and only then";
 }
+
+const std::string notWritten = "plenara: could not write to standard output: ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, UnwritableOutputTest,
+    testing::Values(UnwritableOutput{"helpToAFullDisk", {"--help"}, "/dev/full", 1,
+                                     notWritten + "No space left on device\n"},
+                    UnwritableOutput{"versionToAFullDisk", {"--version"}, "/dev/full", 1,
+                                     notWritten + "No space left on device\n"},
+                    UnwritableOutput{"helpToNoOutput", {"--help"}, "", 1, notWritten + "Bad file descriptor\n"},
+                    UnwritableOutput{"versionToNoOutput", {"--version"}, "", 1,
+                                     notWritten + "Bad file descriptor\n"},
+                    UnwritableOutput{"demoToAFullDisk", {}, "/dev/full", 0, ""},
+                    UnwritableOutput{"demoToNoOutput", {}, "", 0, ""}),
+    [](const testing::TestParamInfo<UnwritableOutput>& test) { return std::string(test.param.name); });
 
 TEST(RuntimeHooks, RunInPriorityOrderAroundMain) {
   const ProcessResult result = runProcess({HOOK_ORDER_PROBE});

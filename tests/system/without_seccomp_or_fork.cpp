@@ -2,15 +2,17 @@
 // seccomp filter of this program's own makes seccomp() fail with ENOSYS,
 // prctl(PR_SET_SECCOMP) with EINVAL (a kernel built without either), and
 // every new process fail with EPERM (a sandbox that allows none). Threads,
-// which share the memory, are still made.
+// which share the memory, are still made; with --without-threads they are
+// refused too (a sandbox, or a limit of processes, that allows no new task).
 //
-//   without_seccomp_or_fork COMMAND [ARGUMENT...]
+//   without_seccomp_or_fork [--without-threads] COMMAND [ARGUMENT...]
 //
 // Checks that the refusals hold before it runs the command; ends with 77
 // where no filter can be installed, with 125 when a refusal does not hold.
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <pthread.h>
 #include <sched.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -19,6 +21,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -43,7 +46,7 @@ void refuseCall(std::vector<sock_filter>& filter, long number, unsigned action) 
   filter.push_back(answer(action));
 }
 
-std::vector<sock_filter> refusals() {
+std::vector<sock_filter> refusals(bool withoutThreads) {
   std::vector<sock_filter> filter = {
       load(offsetof(seccomp_data, arch)),
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, thisArchitecture, 1, 0),
@@ -64,6 +67,11 @@ std::vector<sock_filter> refusals() {
   filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, PR_SET_SECCOMP, 0, 1));
   filter.push_back(answer(failWith(EINVAL)));
   filter.push_back(answer(SECCOMP_RET_ALLOW));
+  if (withoutThreads) {
+    refuseCall(filter, __NR_clone, failWith(EPERM));
+    filter.push_back(answer(SECCOMP_RET_ALLOW));  // every other call
+    return filter;
+  }
   // clone: a thread, or any clone that shares the memory and does not wait
   // for an exec as vfork does; every other is a new process.
   filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_clone, 0, 5));
@@ -78,11 +86,23 @@ std::vector<sock_filter> refusals() {
 
 bool refused(long result, int error) { return result == -1 && errno == error; }
 
+void* doNothing(void*) { return nullptr; }
+
+bool threadsRefused() {
+  pthread_t thread;
+  if (pthread_create(&thread, nullptr, doNothing, nullptr) != 0) return true;
+  pthread_join(thread, nullptr);
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return std::fputs("usage: without_seccomp_or_fork COMMAND [ARGUMENT...]\n", stderr), 125;
-  std::vector<sock_filter> filter = refusals();
+  const bool withoutThreads = argc > 1 && std::strcmp(argv[1], "--without-threads") == 0;
+  if (withoutThreads) --argc, ++argv;
+  if (argc < 2)
+    return std::fputs("usage: without_seccomp_or_fork [--without-threads] COMMAND [ARGUMENT...]\n", stderr), 125;
+  std::vector<sock_filter> filter = refusals(withoutThreads);
   const sock_fprog program = {static_cast<unsigned short>(filter.size()), filter.data()};
   if (thisArchitecture == 0 || prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
       prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
@@ -92,7 +112,7 @@ int main(int argc, char** argv) {
   unsigned action = SECCOMP_RET_KILL_PROCESS;
   const bool holds = refused(syscall(__NR_seccomp, SECCOMP_GET_ACTION_AVAIL, 0, &action), ENOSYS) &&
                      refused(prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, nullptr), EINVAL) &&
-                     refused(fork(), EPERM);
+                     refused(fork(), EPERM) && threadsRefused() == withoutThreads;
   if (!holds) return std::fputs("without_seccomp_or_fork: a refusal does not hold\n", stderr), 125;
   execv(argv[1], argv + 1);
   std::perror(argv[1]);

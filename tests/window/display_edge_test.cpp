@@ -81,6 +81,24 @@ TEST(LostWindow, EndsTheProgramWithStatusOneAndOneLine) {
   }
 }
 
+// The X library takes a name with a control character where it reads no
+// host ("unix/\n:N" for ":N"); the line of the connection's loss shows it
+// escaped, one line still.
+TEST(LostWindow, NamesADisplayWithAControlCharacterEscaped) {
+  VirtualDisplay display;
+  ASSERT_TRUE(display.running());
+  const std::string name = "unix/\n" + display.name();
+  RunningProgram program({PLENARA_BINARY}, name);
+  {
+    XClient client(display);
+    ASSERT_NE(client.waitForWindow(plenaraTitle, 60.0), 0u) << program.standardError();
+  }
+  display.stop();
+  ASSERT_TRUE(program.waitForExit(10.0)) << "still running without its server";
+  EXPECT_EQ(program.exitStatus(), 1);
+  EXPECT_EQ(program.standardError(), "plenara: the X server closed the connection (unix/\\n" + display.name() + ")\n");
+}
+
 // The messages of a whole start-up through a relay that cuts nothing: up to
 // the first frames on the screen, and where the second connection (freeglut's,
 // after the backend's own check) began.

@@ -9,6 +9,8 @@
 // whatever the machine's speed.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <X11/keysym.h>
 
@@ -261,6 +263,29 @@ TEST(NativeWayland, AWindowOnAnotherWorkspaceDrawsNothingAndGoesOnWhenShown) {
   EXPECT_TRUE(waitUntil([&] { return swapsIn(swaps) > hidden + 10; }, 60.0)) << "no frames once shown again";
 }
 
+// Address-space limits under which Mesa's software renderer, left to
+// itself, faulted or stopped drawing after its first frame. The program
+// fits the GL to each: the window draws on, and ESC ends it.
+TEST(NativeWayland, UnderEachAddressSpaceLimitThatFitsTheWindowDrawsOn) {
+  SwaySession session(floatingDemo());
+  ASSERT_TRUE(session.running()) << session.failure();
+  const std::string folder = makeTemporaryFolder("address-space");
+  for (const char* limit : {"300000000", "400000000", "1000000000", "2000000000"}) {
+    SCOPED_TRACE(std::string("prlimit --as=") + limit);
+    const std::string swaps = folder + "/swaps-" + limit;
+    RunningProgram program({"/usr/bin/prlimit", std::string("--as=") + limit, PLENARA_BINARY}, "",
+                           NativeRun::withSocket(session, {"LD_PRELOAD=" PACE_LOG_PRELOAD, "SWAP_LOG=" + swaps}));
+    ASSERT_TRUE(session.waitForFocusedWindow(plenaraApplicationId, 60.0)) << program.standardError();
+    EXPECT_TRUE(waitUntil([&] { return swapsIn(swaps) > 100 || program.hasExited(); }, 120.0));
+    EXPECT_GT(swapsIn(swaps), 100) << program.standardError();
+    session.type({"-k", "Escape"});
+    ASSERT_TRUE(program.waitForExit(10.0)) << "still running after ESC";
+    EXPECT_EQ(program.exitSignal(), 0);
+    EXPECT_EQ(program.exitStatus(), 0);
+    EXPECT_EQ(program.standardError(), "");
+  }
+}
+
 TEST(NativeWayland, KillingTheCompositorEndsWithStatusOneAndOneLine) {
   SwaySession session(floatingDemo());
   ASSERT_TRUE(session.running()) << session.failure();
@@ -305,29 +330,55 @@ TEST(NativeWayland, DrawsThroughDesktopOpenGlOrOpenGlEsAlone) {
   EXPECT_LE(differingPixels(frames[1], frames[0], 3), frames[0].width * frames[0].height / 100);
 }
 
-// Each failure as one line of its kind, with status 1.
+// A socket nobody listens on any more, at `path`: its file stays.
+std::string deadSocketAt(const std::string& path) {
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return {};
+  path.copy(address.sun_path, path.size());
+  const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const bool bound = listener >= 0 && bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  if (listener >= 0) close(listener);
+  return bound ? path : std::string();
+}
+
+// Each failure as one line of its kind, with status 1; a name quoted in it
+// with its control characters escaped.
 TEST(NativeWayland, FailuresEndWithStatusOneAndOneLineOfTheirKind) {
   SwaySession session(floatingDemo());
   ASSERT_TRUE(session.running()) << session.failure();
   const std::string socket = session.clientEnvironment().front();
+  const std::string folder = makeTemporaryFolder("dead-socket");
+  const std::string deadSocket = deadSocketAt(folder + "/way\nland\x1b[2J");
+  ASSERT_FALSE(deadSocket.empty());
   struct Case {
     const char* name;
     std::vector<std::string> environment;
-    const char* line;  // where it starts
+    std::string line;  // where it starts
+    std::vector<std::string> command = {PLENARA_BINARY};
   };
   const Case cases[] = {
       {"no compositor", {}, "plenara: the window could not be opened: no display: WAYLAND_DISPLAY and XDG_RUNTIME_DIR"},
       {"nothing at the name", {"WAYLAND_DISPLAY=wayland-none", "XDG_RUNTIME_DIR=/"},
        "plenara: the window could not be opened: no display: nothing answers at WAYLAND_DISPLAY 'wayland-none'"},
+      {"nothing at a name with a newline", {"WAYLAND_DISPLAY=wayland-\nnone", "XDG_RUNTIME_DIR=/\t"},
+       "plenara: the window could not be opened: no display: nothing answers at WAYLAND_DISPLAY 'wayland-\\nnone' "
+       "(in /\\t)"},
+      {"a socket nobody listens on, named with control characters", {"WAYLAND_DISPLAY=" + deadSocket},
+       "plenara: the window could not be opened: no display: nothing answers at " + folder +
+           "/way\\nland\\x1b[2J: Connection refused"},
       {"no visual", {socket, "LD_PRELOAD=" NO_VISUAL_PRELOAD},
        "plenara: the window could not be opened: no visual: EGL offers no OpenGL configuration"},
+      {"too little address space", {socket},
+       "plenara: the window could not be opened: out of resources: the address-space limit (ulimit -v) is 190 MiB",
+       {"/usr/bin/prlimit", "--as=200000000", PLENARA_BINARY}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProcessOptions options;
     options.environment = c.environment;
     options.environment.push_back("PLENARA_WINDOW_SYSTEM=wayland");
-    const ProcessResult result = runProcess({PLENARA_BINARY}, options);
+    const ProcessResult result = runProcess(c.command, options);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err.rfind(c.line, 0), 0u) << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;

@@ -1,7 +1,7 @@
 // Starts of the real program on X servers as users start it: as the
 // server's first and only client, on servers that reset when their last
-// client leaves (plain Xvfb, xvfb-run), and where a window manager has
-// exited.
+// client leaves (plain Xvfb, xvfb-run), where a window manager has exited,
+// and under a limit of its address space.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -133,6 +133,28 @@ TEST(WindowManagerCheck, TheDemoStartsAfterAWindowManagerHasExitedAndBesideOneTh
               exited ? std::vector<long>{} : std::vector<long>{static_cast<long>(check)});
     client.pressKey(window, XK_Escape);
     ASSERT_TRUE(program.waitForExit(10.0));
+    EXPECT_EQ(program.exitStatus(), 0);
+    EXPECT_EQ(program.standardError(), "");
+  }
+}
+
+// Address-space limits under which Mesa's software renderer, left to
+// itself, faulted as it made the context or stopped drawing after its 65th
+// frame. The program fits the GL to each: the window opens and animates on,
+// and ESC ends it.
+TEST(AddressSpaceLimit, TheWindowOpensAndDrawsOnUnderEachLimitThatFits) {
+  for (const char* limit : {"300000000", "400000000", "1000000000", "2000000000"}) {
+    SCOPED_TRACE(std::string("prlimit --as=") + limit);
+    const VirtualDisplay display;
+    ASSERT_TRUE(display.running());
+    RunningProgram program({"/usr/bin/prlimit", std::string("--as=") + limit, PLENARA_BINARY}, display);
+    XClient client(display);
+    const unsigned long window = client.waitForWindow(plenaraTitle, 60.0);
+    ASSERT_NE(window, 0u) << program.standardError();
+    EXPECT_TRUE(client.waitForFrames(window, 100, 120.0)) << "the frames stopped";
+    client.pressKey(window, XK_Escape);
+    ASSERT_TRUE(program.waitForExit(10.0)) << "still running after ESC";
+    EXPECT_EQ(program.exitSignal(), 0);
     EXPECT_EQ(program.exitStatus(), 0);
     EXPECT_EQ(program.standardError(), "");
   }
