@@ -11,7 +11,17 @@ namespace wayland {
 
 namespace {
 
-bool requestRefused(const WaylandWindow& w) { return wl_display_get_error(w.compositor.display) == EPROTO; }
+// Whether the compositor sent a protocol error (wl_display.error): then
+// libwayland keeps the interface of the object it names. Its error number
+// is EPROTO for most, but EINVAL, ENOMEM or EFAULT for an error on the
+// display object itself (an invalid method, say), so that the number alone
+// does not tell it from a failure of the connection; an error on an object
+// the program has destroyed comes with no interface, as EPROTO.
+bool requestRefused(const WaylandWindow& w) {
+  const wl_interface* interface = nullptr;
+  wl_display_get_protocol_error(w.compositor.display, &interface, nullptr);
+  return interface != nullptr || wl_display_get_error(w.compositor.display) == EPROTO;
+}
 
 std::string lossReason(const WaylandWindow& w) {
   if (!requestRefused(w)) return "the Wayland compositor closed the connection (" + w.compositor.name + ")";

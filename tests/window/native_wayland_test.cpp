@@ -17,6 +17,7 @@
 #include <map>
 
 #include "harness/child_process.h"
+#include "harness/fake_compositor.h"
 #include "harness/files.h"
 #include "harness/process_time.h"
 #include "harness/sway_session.h"
@@ -305,22 +306,33 @@ TEST(NativeWayland, DrawsThroughDesktopOpenGlOrOpenGlEsAlone) {
   EXPECT_LE(differingPixels(frames[1], frames[0], 3), frames[0].width * frames[0].height / 100);
 }
 
-// Each failure as one line of its kind, with status 1.
+// Each failure as one line of its kind, with status 1: no compositor, or
+// one that cannot be used. A refused request is the compositor's words
+// (wl_display.error), whether it keeps the socket open (fake_compositor.h)
+// or closes it (sway).
 TEST(NativeWayland, FailuresEndWithStatusOneAndOneLineOfTheirKind) {
   SwaySession session(floatingDemo());
   ASSERT_TRUE(session.running()) << session.failure();
   const std::string socket = session.clientEnvironment().front();
+  const FakeCompositor errorAtTheRegistry(FakeCompositorManner::errorAtTheRegistry);
+  ASSERT_TRUE(errorAtTheRegistry.running());
+  const std::string cannotOpen = "plenara: the window could not be opened: ";
+  const std::string refused = cannotOpen + "connection refused: the Wayland compositor refused a request of the "
+                              "program: wl_display error 1\n";
   struct Case {
-    const char* name;
+    std::string name;
     std::vector<std::string> environment;
-    const char* line;  // where it starts
+    std::string line;  // where it starts
   };
-  const Case cases[] = {
-      {"no compositor", {}, "plenara: the window could not be opened: no display: WAYLAND_DISPLAY and XDG_RUNTIME_DIR"},
+  const std::vector<Case> cases = {
+      {"no compositor", {}, cannotOpen + "no display: WAYLAND_DISPLAY and XDG_RUNTIME_DIR"},
       {"nothing at the name", {"WAYLAND_DISPLAY=wayland-none", "XDG_RUNTIME_DIR=/"},
-       "plenara: the window could not be opened: no display: nothing answers at WAYLAND_DISPLAY 'wayland-none'"},
+       cannotOpen + "no display: nothing answers at WAYLAND_DISPLAY 'wayland-none'"},
       {"no visual", {socket, "LD_PRELOAD=" NO_VISUAL_PRELOAD},
-       "plenara: the window could not be opened: no visual: EGL offers no OpenGL configuration"},
+       cannotOpen + "no visual: EGL offers no OpenGL configuration"},
+      {"a protocol error at the registry", {"WAYLAND_DISPLAY=" + errorAtTheRegistry.socket()}, refused},
+      {"sway's invalid method, and the connection closed", {socket, "LD_PRELOAD=" INVALID_REQUEST_PRELOAD},
+       refused},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
