@@ -22,6 +22,7 @@
 #include "harness/process_time.h"
 #include "harness/sway_session.h"
 #include "harness/wait_until.h"
+#include "harness/wayland_relay.h"
 #include "harness/weston_session.h"
 #include "harness/x_session.h"
 #include "plenara_identity.h"
@@ -274,6 +275,62 @@ TEST(NativeWayland, KillingTheCompositorEndsWithStatusOneAndOneLine) {
   EXPECT_EQ(run.program.standardError(), "plenara: the Wayland compositor closed the connection (" + socket + ")\n");
 }
 
+// The messages of a whole start through a relay that cuts nothing, up to
+// the first frames on the screen.
+long startMessages(SwaySession& session, const std::string& compositor) {
+  WaylandRelay relay(compositor, -1);
+  if (!relay.running()) return 0;
+  RunningProgram program({PLENARA_BINARY}, "", {"WAYLAND_DISPLAY=" + relay.socket(), "PLENARA_WINDOW_SYSTEM=wayland"});
+  const auto window = session.waitForFocusedWindow(plenaraApplicationId, 60.0);
+  if (!window || !waitUntil([&] {
+        return litPixels(crop(session.capture(), window->x, window->y, window->width, window->height)) > 200;
+      }, 30.0))
+    return 0;
+  const long messages = relay.messages();
+  session.type({"-k", "Escape"});
+  program.waitForExit(10.0);
+  return messages;
+}
+
+// Counts of messages from none to past the first frames: every one of the
+// first few, then some fifty spread over the start, where libwayland, EGL
+// and the window each wait on the compositor.
+std::vector<long> cutPoints(long messages) {
+  std::vector<long> points = {0, 1, 2, 3};
+  const long step = std::max(1L, messages / 50);
+  for (long n = 4; n < messages; n += step) points.push_back(n);
+  points.push_back(messages);
+  points.push_back(messages * 3);
+  return points;
+}
+
+// The compositor gone after N messages of the program's, for N across the
+// whole start and into the first frames: whatever was waiting on it
+// (libwayland's roundtrip, EGL, the first configure, a frame), the program
+// ends with status 1 and the line that says the compositor closed the
+// connection, as a failure of the start or as the window lost: never EGL's
+// words for it.
+TEST(NativeWayland, TheCompositorGoneAtAnyPointOfTheStartIsTheClosedConnection) {
+  SwaySession session(floatingDemo());
+  ASSERT_TRUE(session.running()) << session.failure();
+  const std::string compositor = session.clientEnvironment().front().substr(std::string("WAYLAND_DISPLAY=").size());
+  const long messages = startMessages(session, compositor);
+  ASSERT_GT(messages, 0) << "no frames through the relay";
+  for (long cut : cutPoints(messages)) {
+    SCOPED_TRACE("cut after " + std::to_string(cut) + " of " + std::to_string(messages) + " messages");
+    WaylandRelay relay(compositor, cut);
+    ASSERT_TRUE(relay.running());
+    RunningProgram program({PLENARA_BINARY}, "", {"WAYLAND_DISPLAY=" + relay.socket(), "PLENARA_WINDOW_SYSTEM=wayland"});
+    ASSERT_TRUE(program.waitForExit(60.0)) << "still running";
+    EXPECT_EQ(program.exitSignal(), 0);
+    EXPECT_EQ(program.exitStatus(), 1);
+    const std::string closed = "the Wayland compositor closed the connection (" + relay.socket() + ")\n";
+    const std::string err = program.standardError();
+    EXPECT_TRUE(err == "plenara: the window could not be opened: no display: " + closed || err == "plenara: " + closed)
+        << err;
+  }
+}
+
 // Each GL: desktop OpenGL where EGL offers it, every operation forwarded;
 // OpenGL ES 3 alone through the fixed-function core where EGL offers only
 // that (egl_api_preload.cpp makes Mesa's EGL such an EGL). The API bound
@@ -315,7 +372,8 @@ TEST(NativeWayland, FailuresEndWithStatusOneAndOneLineOfTheirKind) {
   ASSERT_TRUE(session.running()) << session.failure();
   const std::string socket = session.clientEnvironment().front();
   const FakeCompositor errorAtTheRegistry(FakeCompositorManner::errorAtTheRegistry);
-  ASSERT_TRUE(errorAtTheRegistry.running());
+  const FakeCompositor errorAfterTheFirstRoundtrip(FakeCompositorManner::errorAfterTheFirstRoundtrip);
+  for (const FakeCompositor* fake : {&errorAtTheRegistry, &errorAfterTheFirstRoundtrip}) ASSERT_TRUE(fake->running());
   const std::string cannotOpen = "plenara: the window could not be opened: ";
   const std::string refused = cannotOpen + "connection refused: the Wayland compositor refused a request of the "
                               "program: wl_display error 1\n";
@@ -331,6 +389,7 @@ TEST(NativeWayland, FailuresEndWithStatusOneAndOneLineOfTheirKind) {
       {"no visual", {socket, "LD_PRELOAD=" NO_VISUAL_PRELOAD},
        cannotOpen + "no visual: EGL offers no OpenGL configuration"},
       {"a protocol error at the registry", {"WAYLAND_DISPLAY=" + errorAtTheRegistry.socket()}, refused},
+      {"a protocol error as EGL starts", {"WAYLAND_DISPLAY=" + errorAfterTheFirstRoundtrip.socket()}, refused},
       {"sway's invalid method, and the connection closed", {socket, "LD_PRELOAD=" INVALID_REQUEST_PRELOAD},
        refused},
   };
