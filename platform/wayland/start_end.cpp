@@ -3,6 +3,7 @@
 #include <wayland-client.h>
 
 #include "platform/wayland/connection_loss.h"
+#include "platform/wayland/descriptor_shortage.h"
 #include "platform/wayland/wayland_window.h"
 
 namespace wayland {
@@ -24,6 +25,7 @@ bool failedBeneath(WaylandWindow& w) {
 // connection) is the whole story of its failure, which says so itself.
 WindowFailure causeOf(WaylandWindow& w, const WindowFailure& failure) {
   if (w.compositor.display == nullptr) return failure;
+  if (descriptorsRunOut()) return windowFailure(WindowFailureKind::outOfResources, tooManyOpenFiles());
   if (failedBeneath(w)) return connectionLossFailure(w);
   return failure;
 }
@@ -31,8 +33,8 @@ WindowFailure causeOf(WaylandWindow& w, const WindowFailure& failure) {
 }  // namespace
 
 MaybeWindowFailure endTheStart(WaylandWindow& w, MaybeWindowFailure failure) {
-  // A window made while libwayland failed the connection on its own, which
-  // no step was told of, is none.
+  // A window made while libwayland failed the connection on its own (a
+  // descriptor it could not copy, say), which no step was told of, is none.
   if (!failure && failedAsLibwaylandKnows(w)) failure = connectionLossFailure(w);
   if (failure) failure = causeOf(w, *failure);
   return failure;

@@ -366,7 +366,10 @@ TEST(NativeWayland, DrawsThroughDesktopOpenGlOrOpenGlEsAlone) {
 // Each failure as one line of its kind, with status 1: no compositor, or
 // one that cannot be used. A refused request is the compositor's words
 // (wl_display.error), whether it keeps the socket open (fake_compositor.h)
-// or closes it (sway).
+// or closes it (sway). Descriptors too few show in the libraries below as
+// failures about something else (EGL's missing platform, libwayland's
+// failed connection): each limit below the 8 the window opens with, from
+// the 5 the program's library loads with, is the descriptors' line.
 TEST(NativeWayland, FailuresEndWithStatusOneAndOneLineOfTheirKind) {
   SwaySession session(floatingDemo());
   ASSERT_TRUE(session.running()) << session.failure();
@@ -377,10 +380,14 @@ TEST(NativeWayland, FailuresEndWithStatusOneAndOneLineOfTheirKind) {
   const std::string cannotOpen = "plenara: the window could not be opened: ";
   const std::string refused = cannotOpen + "connection refused: the Wayland compositor refused a request of the "
                               "program: wl_display error 1\n";
+  const auto descriptors = [&](int limit) {
+    return cannotOpen + "out of resources: too many open files (the limit is " + std::to_string(limit) + ")\n";
+  };
   struct Case {
     std::string name;
     std::vector<std::string> environment;
     std::string line;  // where it starts
+    std::vector<std::string> before = {};  // the words that start the program
   };
   const std::vector<Case> cases = {
       {"no compositor", {}, cannotOpen + "no display: WAYLAND_DISPLAY and XDG_RUNTIME_DIR"},
@@ -392,13 +399,18 @@ TEST(NativeWayland, FailuresEndWithStatusOneAndOneLineOfTheirKind) {
       {"a protocol error as EGL starts", {"WAYLAND_DISPLAY=" + errorAfterTheFirstRoundtrip.socket()}, refused},
       {"sway's invalid method, and the connection closed", {socket, "LD_PRELOAD=" INVALID_REQUEST_PRELOAD},
        refused},
+      {"5 descriptors", {socket}, descriptors(5), {"/usr/bin/prlimit", "--nofile=5"}},
+      {"6 descriptors", {socket}, descriptors(6), {"/usr/bin/prlimit", "--nofile=6"}},
+      {"7 descriptors", {socket}, descriptors(7), {"/usr/bin/prlimit", "--nofile=7"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProcessOptions options;
     options.environment = c.environment;
     options.environment.push_back("PLENARA_WINDOW_SYSTEM=wayland");
-    const ProcessResult result = runProcess({PLENARA_BINARY}, options);
+    std::vector<std::string> command = c.before;
+    command.push_back(PLENARA_BINARY);
+    const ProcessResult result = runProcess(command, options);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err.rfind(c.line, 0), 0u) << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
