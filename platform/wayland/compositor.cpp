@@ -121,6 +121,7 @@ MaybeWindowFailure connectToCompositor(WaylandWindow& w) {
   wl_log_set_handler_client(keepLibraryWords);
   compositor.display = wl_display_connect(nullptr);
   if (compositor.display == nullptr) return connectionFailure(compositor, errno);
+  startTheLimit(w.startLimit, wl_display_get_fd(compositor.display));
   compositor.registry = wl_display_get_registry(compositor.display);
   wl_registry_add_listener(compositor.registry, &registryListener, &w);
   if (!waitForCompositor(w)) return connectionLossFailure(w);

@@ -16,7 +16,8 @@ bool failedAsLibwaylandKnows(const WaylandWindow& w) {
 
 // Whether the connection failed beneath a step that failed: as libwayland
 // knows, or as a roundtrip now shows, since EGL may have met the hang-up in
-// a write, which libwayland leaves to the next read.
+// a write, which libwayland leaves to the next read. The time limit, still
+// running, bounds the roundtrip too.
 bool failedBeneath(WaylandWindow& w) {
   return failedAsLibwaylandKnows(w) || wl_display_roundtrip(w.compositor.display) < 0;
 }
@@ -30,6 +31,14 @@ WindowFailure causeOf(WaylandWindow& w, const WindowFailure& failure) {
   return failure;
 }
 
+// As nothing answering at the name: no display for the program, and the
+// next window system may take the window.
+WindowFailure silentCompositor(const WaylandWindow& w) {
+  return windowFailure(WindowFailureKind::noDisplay, "the Wayland compositor at " + w.compositor.name +
+                                                         " did not answer within " +
+                                                         std::to_string(waylandStartLimitSeconds) + " s");
+}
+
 }  // namespace
 
 MaybeWindowFailure endTheStart(WaylandWindow& w, MaybeWindowFailure failure) {
@@ -37,6 +46,7 @@ MaybeWindowFailure endTheStart(WaylandWindow& w, MaybeWindowFailure failure) {
   // descriptor it could not copy, say), which no step was told of, is none.
   if (!failure && failedAsLibwaylandKnows(w)) failure = connectionLossFailure(w);
   if (failure) failure = causeOf(w, *failure);
+  if (endTheLimit(w.startLimit)) return silentCompositor(w);
   return failure;
 }
 

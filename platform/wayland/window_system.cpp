@@ -12,6 +12,7 @@
 namespace wayland {
 
 WaylandWindow::~WaylandWindow() {
+  endTheLimit(startLimit);
   stopFrameCallbacks(frames);
   closeEgl(egl);
   destroyToplevel(*this);

@@ -12,9 +12,11 @@
 #include <unistd.h>
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "harness/child_process.h"
 #include "harness/fake_compositor.h"
@@ -25,6 +27,7 @@
 #include "harness/wayland_relay.h"
 #include "harness/weston_session.h"
 #include "harness/x_session.h"
+#include "platform/wayland/start_limit.h"
 #include "plenara_identity.h"
 #include "tests/usage_text.h"
 
@@ -237,7 +240,8 @@ TEST(NativeWayland, F11FillsTheOutputAndComesBack) {
 int swapsIn(const std::string& log) { return static_cast<int>(readLines(log).size()); }
 
 // Moved to another workspace, the window gets no frame callbacks: it draws
-// nothing and waits for the compositor, and goes on when it is shown.
+// nothing and waits for the compositor, for as long as it is hidden, and
+// goes on when it is shown.
 TEST(NativeWayland, AWindowOnAnotherWorkspaceDrawsNothingAndGoesOnWhenShown) {
   SwaySession session(floatingDemo());
   ASSERT_TRUE(session.running()) << session.failure();
@@ -257,6 +261,10 @@ TEST(NativeWayland, AWindowOnAnotherWorkspaceDrawsNothingAndGoesOnWhenShown) {
   const double share = shareOfACoreOver(run.program.pid(), 3.0);
   EXPECT_LE(swapsIn(swaps), before);
   EXPECT_LT(share, 0.01) << "the hidden window took " << share * 100 << " % of a core";
+  // Held back for longer than the start may take: the window rests, and the
+  // start's time limit has nothing to say of it.
+  std::this_thread::sleep_for(std::chrono::seconds(waylandStartLimitSeconds + 1));
+  ASSERT_FALSE(run.program.hasExited()) << run.program.standardError();
 
   ASSERT_TRUE(session.command("workspace 9"));
   const int hidden = swapsIn(swaps);
@@ -364,22 +372,32 @@ TEST(NativeWayland, DrawsThroughDesktopOpenGlOrOpenGlEsAlone) {
 }
 
 // Each failure as one line of its kind, with status 1: no compositor, or
-// one that cannot be used. A refused request is the compositor's words
-// (wl_display.error), whether it keeps the socket open (fake_compositor.h)
-// or closes it (sway). Descriptors too few show in the libraries below as
-// failures about something else (EGL's missing platform, libwayland's
-// failed connection): each limit below the 8 the window opens with, from
-// the 5 the program's library loads with, is the descriptors' line.
+// one that cannot be used. A compositor that takes the connection and then
+// never answers, in full or at all, is no display, as nothing answering at
+// the name is: the start ends at its time limit. A refused request is the
+// compositor's words (wl_display.error), whether it keeps the socket open
+// (fake_compositor.h) or closes it (sway). Descriptors too few show in the
+// libraries below as failures about something else (EGL's missing
+// platform, libwayland's failed connection): each limit below the 8 the
+// window opens with, from the 5 the program's library loads with, is the
+// descriptors' line.
 TEST(NativeWayland, FailuresEndWithStatusOneAndOneLineOfTheirKind) {
   SwaySession session(floatingDemo());
   ASSERT_TRUE(session.running()) << session.failure();
   const std::string socket = session.clientEnvironment().front();
+  const FakeCompositor silent(FakeCompositorManner::silent);
+  const FakeCompositor halfMessage(FakeCompositorManner::halfMessage);
   const FakeCompositor errorAtTheRegistry(FakeCompositorManner::errorAtTheRegistry);
   const FakeCompositor errorAfterTheFirstRoundtrip(FakeCompositorManner::errorAfterTheFirstRoundtrip);
-  for (const FakeCompositor* fake : {&errorAtTheRegistry, &errorAfterTheFirstRoundtrip}) ASSERT_TRUE(fake->running());
+  for (const FakeCompositor* fake : {&silent, &halfMessage, &errorAtTheRegistry, &errorAfterTheFirstRoundtrip})
+    ASSERT_TRUE(fake->running());
   const std::string cannotOpen = "plenara: the window could not be opened: ";
   const std::string refused = cannotOpen + "connection refused: the Wayland compositor refused a request of the "
                               "program: wl_display error 1\n";
+  const auto silentAt = [&](const FakeCompositor& fake) {
+    return cannotOpen + "no display: the Wayland compositor at " + fake.socket() + " did not answer within " +
+           std::to_string(waylandStartLimitSeconds) + " s\n";
+  };
   const auto descriptors = [&](int limit) {
     return cannotOpen + "out of resources: too many open files (the limit is " + std::to_string(limit) + ")\n";
   };
@@ -395,6 +413,8 @@ TEST(NativeWayland, FailuresEndWithStatusOneAndOneLineOfTheirKind) {
        cannotOpen + "no display: nothing answers at WAYLAND_DISPLAY 'wayland-none'"},
       {"no visual", {socket, "LD_PRELOAD=" NO_VISUAL_PRELOAD},
        cannotOpen + "no visual: EGL offers no OpenGL configuration"},
+      {"a compositor that says nothing", {"WAYLAND_DISPLAY=" + silent.socket()}, silentAt(silent)},
+      {"half a message", {"WAYLAND_DISPLAY=" + halfMessage.socket()}, silentAt(halfMessage)},
       {"a protocol error at the registry", {"WAYLAND_DISPLAY=" + errorAtTheRegistry.socket()}, refused},
       {"a protocol error as EGL starts", {"WAYLAND_DISPLAY=" + errorAfterTheFirstRoundtrip.socket()}, refused},
       {"sway's invalid method, and the connection closed", {socket, "LD_PRELOAD=" INVALID_REQUEST_PRELOAD},
