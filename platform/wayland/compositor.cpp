@@ -11,6 +11,7 @@
 #include "fractional-scale-v1-client-protocol.h"
 #include "platform/wayland/compositor_address.h"
 #include "platform/wayland/connection_loss.h"
+#include "platform/wayland/descriptor_shortage.h"
 #include "platform/wayland/wayland_window.h"
 #include "viewporter-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
@@ -93,8 +94,8 @@ const wl_registry_listener registryListener = {followGlobal, followGlobalRemoved
 WindowFailure connectionFailure(const Compositor& compositor, int error) {
   const std::string why = compositor.name + ": " + std::strerror(error);
   if (error == EACCES || error == EPERM) return windowFailure(WindowFailureKind::refused, why);
-  if (error == EMFILE || error == ENFILE || error == ENOMEM)
-    return windowFailure(WindowFailureKind::outOfResources, why);
+  if (error == EMFILE) return windowFailure(WindowFailureKind::outOfResources, tooManyOpenFiles());
+  if (error == ENFILE || error == ENOMEM) return windowFailure(WindowFailureKind::outOfResources, why);
   return windowFailure(WindowFailureKind::noDisplay, "nothing answers at " + why);
 }
 
@@ -120,6 +121,7 @@ MaybeWindowFailure connectToCompositor(WaylandWindow& w) {
   wl_log_set_handler_client(keepLibraryWords);
   compositor.display = wl_display_connect(nullptr);
   if (compositor.display == nullptr) return connectionFailure(compositor, errno);
+  startTheLimit(w.startLimit, wl_display_get_fd(compositor.display));
   compositor.registry = wl_display_get_registry(compositor.display);
   wl_registry_add_listener(compositor.registry, &registryListener, &w);
   if (!waitForCompositor(w)) return connectionLossFailure(w);

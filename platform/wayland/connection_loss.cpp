@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/wayland/descriptor_shortage.h"
 #include "platform/wayland/event_wait.h"
 #include "platform/wayland/wayland_window.h"
 
@@ -11,15 +12,31 @@ namespace wayland {
 
 namespace {
 
-bool requestRefused(const WaylandWindow& w) { return wl_display_get_error(w.compositor.display) == EPROTO; }
-
-std::string lossReason(const WaylandWindow& w) {
-  if (!requestRefused(w)) return "the Wayland compositor closed the connection (" + w.compositor.name + ")";
+// Whether the compositor sent a protocol error (wl_display.error): then
+// libwayland keeps the interface of the object it names. Its error number
+// is EPROTO for most, but EINVAL, ENOMEM or EFAULT for an error on the
+// display object itself (an invalid method, say), so that the number alone
+// does not tell it from a failure of the connection; an error on an object
+// the program has destroyed comes with no interface, as EPROTO.
+bool requestRefused(const WaylandWindow& w) {
   const wl_interface* interface = nullptr;
-  std::uint32_t object = 0;
-  const std::uint32_t code = wl_display_get_protocol_error(w.compositor.display, &interface, &object);
+  wl_display_get_protocol_error(w.compositor.display, &interface, nullptr);
+  return interface != nullptr || wl_display_get_error(w.compositor.display) == EPROTO;
+}
+
+// libwayland fails the connection itself where it cannot take a copy of a
+// descriptor the program sends (a buffer's, say).
+bool descriptorsRanOut(const WaylandWindow& w) { return wl_display_get_error(w.compositor.display) == EMFILE; }
+
+std::string refusal(const WaylandWindow& w) {
+  const wl_interface* interface = nullptr;
+  const std::uint32_t code = wl_display_get_protocol_error(w.compositor.display, &interface, nullptr);
   return "the Wayland compositor refused a request of the program: " +
          std::string(interface != nullptr ? interface->name : "an object") + " error " + std::to_string(code);
+}
+
+std::string closedConnection(const WaylandWindow& w) {
+  return "the Wayland compositor closed the connection (" + w.compositor.name + ")";
 }
 
 }  // namespace
@@ -32,10 +49,18 @@ bool connectionIsLost(WaylandWindow& w) {
   return true;
 }
 
-std::string connectionLossLine(const WaylandWindow& w) { return "plenara: " + lossReason(w) + "\n"; }
+std::string connectionLossLine(const WaylandWindow& w) {
+  if (requestRefused(w)) return "plenara: " + refusal(w) + "\n";
+  if (descriptorsRanOut(w))
+    return "plenara: the connection to the Wayland compositor (" + w.compositor.name +
+           ") ran out of descriptors: " + tooManyOpenFiles() + "\n";
+  return "plenara: " + closedConnection(w) + "\n";
+}
 
 WindowFailure connectionLossFailure(const WaylandWindow& w) {
-  return windowFailure(requestRefused(w) ? WindowFailureKind::refused : WindowFailureKind::noDisplay, lossReason(w));
+  if (requestRefused(w)) return windowFailure(WindowFailureKind::refused, refusal(w));
+  if (descriptorsRanOut(w)) return windowFailure(WindowFailureKind::outOfResources, tooManyOpenFiles());
+  return windowFailure(WindowFailureKind::noDisplay, closedConnection(w));
 }
 
 }  // namespace wayland

@@ -13,7 +13,8 @@ struct WaylandWindow;
 // Whether the connection has failed; the first time it is seen, a `lost`
 // event goes on the queue.
 bool connectionIsLost(WaylandWindow& w);
-// The one line: the compositor closed the connection, or refused a request.
+// The one line: the compositor closed the connection, refused a request, or
+// the program ran out of descriptors for it.
 std::string connectionLossLine(const WaylandWindow& w);
 // The same as the failure of a window still being made.
 WindowFailure connectionLossFailure(const WaylandWindow& w);

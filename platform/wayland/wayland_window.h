@@ -15,6 +15,7 @@
 #include "platform/wayland/frame_callback.h"
 #include "platform/wayland/keyboard.h"
 #include "platform/wayland/pointer.h"
+#include "platform/wayland/start_limit.h"
 #include "platform/wayland/toplevel.h"
 #include "platform/wayland/window_size.h"
 
@@ -22,6 +23,7 @@ namespace wayland {
 
 struct WaylandWindow final : WindowSystemState {
   Compositor compositor;
+  StartLimit startLimit;  // from the connection to the window made
   Keyboard keyboard;
   Pointer pointer;
   wl_surface* surface = nullptr;
@@ -34,7 +36,8 @@ struct WaylandWindow final : WindowSystemState {
   WindowEvents queued;  // heard in the dispatch, for the policy to take
   bool lost = false;    // the connection failed, and that has been told
 
-  // Lets go of the window, then of the connection.
+  // Ends the start's time limit, then lets go of the window, then of the
+  // connection.
   ~WaylandWindow() override;
 };
 

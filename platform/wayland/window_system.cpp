@@ -6,11 +6,13 @@
 
 #include "platform/wayland/connection_loss.h"
 #include "platform/wayland/event_wait.h"
+#include "platform/wayland/start_end.h"
 #include "platform/wayland/wayland_window.h"
 
 namespace wayland {
 
 WaylandWindow::~WaylandWindow() {
+  endTheLimit(startLimit);
   stopFrameCallbacks(frames);
   closeEgl(egl);
   destroyToplevel(*this);
@@ -28,16 +30,17 @@ WaylandWindow& waylandOf(WindowSystemState& state) { return static_cast<WaylandW
 std::unique_ptr<WindowSystemState> newState() { return std::make_unique<WaylandWindow>(); }
 
 MaybeWindowFailure connect(WindowSystemState& state, const WindowRequest&) {
-  return connectToCompositor(waylandOf(state));
+  WaylandWindow& w = waylandOf(state);
+  MaybeWindowFailure failure = connectToCompositor(w);
+  return failure ? endTheStart(w, failure) : failure;
 }
 
 // The GL first, so that a compositor without a usable EGL shows no window
 // at all; then the window, its size from the first configure, and the
 // surface of that size. The position asked for is the compositor's to
 // choose on Wayland.
-MaybeWindowFailure makeWindow(WindowSystemState& state, const WindowRequest& request, const char* title,
-                              WindowGl& gl) {
-  WaylandWindow& w = waylandOf(state);
+MaybeWindowFailure makeTheWindow(WaylandWindow& w, const WindowRequest& request, const char* title,
+                                 WindowGl& gl) {
   if (MaybeWindowFailure failure = openEgl(w, request.displayMode, gl)) return failure;
   w.surface = wl_compositor_create_surface(w.compositor.compositor);
   startWindowSize(w, request.width, request.height);
@@ -47,6 +50,12 @@ MaybeWindowFailure makeWindow(WindowSystemState& state, const WindowRequest& req
     return failure;
   applyWindowSize(w);
   return {};
+}
+
+MaybeWindowFailure makeWindow(WindowSystemState& state, const WindowRequest& request, const char* title,
+                              WindowGl& gl) {
+  WaylandWindow& w = waylandOf(state);
+  return endTheStart(w, makeTheWindow(w, request, title, gl));
 }
 
 void takeEvents(WindowSystemState& state, WindowEvents& events, bool wait) {

@@ -14,17 +14,22 @@
 #include <unistd.h>
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "harness/child_process.h"
+#include "harness/fake_compositor.h"
 #include "harness/files.h"
 #include "harness/process_time.h"
 #include "harness/sway_session.h"
 #include "harness/wait_until.h"
+#include "harness/wayland_relay.h"
 #include "harness/weston_session.h"
 #include "harness/x_session.h"
+#include "platform/wayland/start_limit.h"
 #include "plenara_identity.h"
 #include "tests/usage_text.h"
 
@@ -237,7 +242,8 @@ TEST(NativeWayland, F11FillsTheOutputAndComesBack) {
 int swapsIn(const std::string& log) { return static_cast<int>(readLines(log).size()); }
 
 // Moved to another workspace, the window gets no frame callbacks: it draws
-// nothing and waits for the compositor, and goes on when it is shown.
+// nothing and waits for the compositor, for as long as it is hidden, and
+// goes on when it is shown.
 TEST(NativeWayland, AWindowOnAnotherWorkspaceDrawsNothingAndGoesOnWhenShown) {
   SwaySession session(floatingDemo());
   ASSERT_TRUE(session.running()) << session.failure();
@@ -257,33 +263,14 @@ TEST(NativeWayland, AWindowOnAnotherWorkspaceDrawsNothingAndGoesOnWhenShown) {
   const double share = shareOfACoreOver(run.program.pid(), 3.0);
   EXPECT_LE(swapsIn(swaps), before);
   EXPECT_LT(share, 0.01) << "the hidden window took " << share * 100 << " % of a core";
+  // Held back for longer than the start may take: the window rests, and the
+  // start's time limit has nothing to say of it.
+  std::this_thread::sleep_for(std::chrono::seconds(waylandStartLimitSeconds + 1));
+  ASSERT_FALSE(run.program.hasExited()) << run.program.standardError();
 
   ASSERT_TRUE(session.command("workspace 9"));
   const int hidden = swapsIn(swaps);
   EXPECT_TRUE(waitUntil([&] { return swapsIn(swaps) > hidden + 10; }, 60.0)) << "no frames once shown again";
-}
-
-// Address-space limits under which Mesa's software renderer, left to
-// itself, faulted or stopped drawing after its first frame. The program
-// fits the GL to each: the window draws on, and ESC ends it.
-TEST(NativeWayland, UnderEachAddressSpaceLimitThatFitsTheWindowDrawsOn) {
-  SwaySession session(floatingDemo());
-  ASSERT_TRUE(session.running()) << session.failure();
-  const std::string folder = makeTemporaryFolder("address-space");
-  for (const char* limit : {"300000000", "400000000", "1000000000", "2000000000"}) {
-    SCOPED_TRACE(std::string("prlimit --as=") + limit);
-    const std::string swaps = folder + "/swaps-" + limit;
-    RunningProgram program({"/usr/bin/prlimit", std::string("--as=") + limit, PLENARA_BINARY}, "",
-                           NativeRun::withSocket(session, {"LD_PRELOAD=" PACE_LOG_PRELOAD, "SWAP_LOG=" + swaps}));
-    ASSERT_TRUE(session.waitForFocusedWindow(plenaraApplicationId, 60.0)) << program.standardError();
-    EXPECT_TRUE(waitUntil([&] { return swapsIn(swaps) > 100 || program.hasExited(); }, 120.0));
-    EXPECT_GT(swapsIn(swaps), 100) << program.standardError();
-    session.type({"-k", "Escape"});
-    ASSERT_TRUE(program.waitForExit(10.0)) << "still running after ESC";
-    EXPECT_EQ(program.exitSignal(), 0);
-    EXPECT_EQ(program.exitStatus(), 0);
-    EXPECT_EQ(program.standardError(), "");
-  }
 }
 
 TEST(NativeWayland, KillingTheCompositorEndsWithStatusOneAndOneLine) {
@@ -296,6 +283,62 @@ TEST(NativeWayland, KillingTheCompositorEndsWithStatusOneAndOneLine) {
   ASSERT_TRUE(run.program.waitForExit(30.0));
   EXPECT_EQ(run.program.exitStatus(), 1);
   EXPECT_EQ(run.program.standardError(), "plenara: the Wayland compositor closed the connection (" + socket + ")\n");
+}
+
+// The messages of a whole start through a relay that cuts nothing, up to
+// the first frames on the screen.
+long startMessages(SwaySession& session, const std::string& compositor) {
+  WaylandRelay relay(compositor, -1);
+  if (!relay.running()) return 0;
+  RunningProgram program({PLENARA_BINARY}, "", {"WAYLAND_DISPLAY=" + relay.socket(), "PLENARA_WINDOW_SYSTEM=wayland"});
+  const auto window = session.waitForFocusedWindow(plenaraApplicationId, 60.0);
+  if (!window || !waitUntil([&] {
+        return litPixels(crop(session.capture(), window->x, window->y, window->width, window->height)) > 200;
+      }, 30.0))
+    return 0;
+  const long messages = relay.messages();
+  session.type({"-k", "Escape"});
+  program.waitForExit(10.0);
+  return messages;
+}
+
+// Counts of messages from none to past the first frames: every one of the
+// first few, then some fifty spread over the start, where libwayland, EGL
+// and the window each wait on the compositor.
+std::vector<long> cutPoints(long messages) {
+  std::vector<long> points = {0, 1, 2, 3};
+  const long step = std::max(1L, messages / 50);
+  for (long n = 4; n < messages; n += step) points.push_back(n);
+  points.push_back(messages);
+  points.push_back(messages * 3);
+  return points;
+}
+
+// The compositor gone after N messages of the program's, for N across the
+// whole start and into the first frames: whatever was waiting on it
+// (libwayland's roundtrip, EGL, the first configure, a frame), the program
+// ends with status 1 and the line that says the compositor closed the
+// connection, as a failure of the start or as the window lost: never EGL's
+// words for it.
+TEST(NativeWayland, TheCompositorGoneAtAnyPointOfTheStartIsTheClosedConnection) {
+  SwaySession session(floatingDemo());
+  ASSERT_TRUE(session.running()) << session.failure();
+  const std::string compositor = session.clientEnvironment().front().substr(std::string("WAYLAND_DISPLAY=").size());
+  const long messages = startMessages(session, compositor);
+  ASSERT_GT(messages, 0) << "no frames through the relay";
+  for (long cut : cutPoints(messages)) {
+    SCOPED_TRACE("cut after " + std::to_string(cut) + " of " + std::to_string(messages) + " messages");
+    WaylandRelay relay(compositor, cut);
+    ASSERT_TRUE(relay.running());
+    RunningProgram program({PLENARA_BINARY}, "", {"WAYLAND_DISPLAY=" + relay.socket(), "PLENARA_WINDOW_SYSTEM=wayland"});
+    ASSERT_TRUE(program.waitForExit(60.0)) << "still running";
+    EXPECT_EQ(program.exitSignal(), 0);
+    EXPECT_EQ(program.exitStatus(), 1);
+    const std::string closed = "the Wayland compositor closed the connection (" + relay.socket() + ")\n";
+    const std::string err = program.standardError();
+    EXPECT_TRUE(err == "plenara: the window could not be opened: no display: " + closed || err == "plenara: " + closed)
+        << err;
+  }
 }
 
 // Each GL: desktop OpenGL where EGL offers it, every operation forwarded;
@@ -330,6 +373,29 @@ TEST(NativeWayland, DrawsThroughDesktopOpenGlOrOpenGlEsAlone) {
   EXPECT_LE(differingPixels(frames[1], frames[0], 3), frames[0].width * frames[0].height / 100);
 }
 
+// Address-space limits under which Mesa's software renderer, left to
+// itself, faulted or stopped drawing after its first frame. The program
+// fits the GL to each: the window draws on, and ESC ends it.
+TEST(NativeWayland, UnderEachAddressSpaceLimitThatFitsTheWindowDrawsOn) {
+  SwaySession session(floatingDemo());
+  ASSERT_TRUE(session.running()) << session.failure();
+  const std::string folder = makeTemporaryFolder("address-space");
+  for (const char* limit : {"300000000", "400000000", "1000000000", "2000000000"}) {
+    SCOPED_TRACE(std::string("prlimit --as=") + limit);
+    const std::string swaps = folder + "/swaps-" + limit;
+    RunningProgram program({"/usr/bin/prlimit", std::string("--as=") + limit, PLENARA_BINARY}, "",
+                           NativeRun::withSocket(session, {"LD_PRELOAD=" PACE_LOG_PRELOAD, "SWAP_LOG=" + swaps}));
+    ASSERT_TRUE(session.waitForFocusedWindow(plenaraApplicationId, 60.0)) << program.standardError();
+    EXPECT_TRUE(waitUntil([&] { return swapsIn(swaps) > 100 || program.hasExited(); }, 120.0));
+    EXPECT_GT(swapsIn(swaps), 100) << program.standardError();
+    session.type({"-k", "Escape"});
+    ASSERT_TRUE(program.waitForExit(10.0)) << "still running after ESC";
+    EXPECT_EQ(program.exitSignal(), 0);
+    EXPECT_EQ(program.exitStatus(), 0);
+    EXPECT_EQ(program.standardError(), "");
+  }
+}
+
 // A socket nobody listens on any more, at `path`: its file stays.
 std::string deadSocketAt(const std::string& path) {
   sockaddr_un address = {};
@@ -342,8 +408,17 @@ std::string deadSocketAt(const std::string& path) {
   return bound ? path : std::string();
 }
 
-// Each failure as one line of its kind, with status 1; a name quoted in it
-// with its control characters escaped.
+// Each failure as one line of its kind, with status 1: no compositor, or
+// one that cannot be used. A compositor that takes the connection and then
+// never answers, in full or at all, is no display, as nothing answering at
+// the name is: the start ends at its time limit. A refused request is the
+// compositor's words (wl_display.error), whether it keeps the socket open
+// (fake_compositor.h) or closes it (sway). Descriptors too few show in the
+// libraries below as failures about something else (EGL's missing
+// platform, libwayland's failed connection): each limit below the 8 the
+// window opens with, from the 5 the program's library loads with, is the
+// descriptors' line. A name quoted in a line has its control characters
+// escaped.
 TEST(NativeWayland, FailuresEndWithStatusOneAndOneLineOfTheirKind) {
   SwaySession session(floatingDemo());
   ASSERT_TRUE(session.running()) << session.failure();
@@ -351,34 +426,59 @@ TEST(NativeWayland, FailuresEndWithStatusOneAndOneLineOfTheirKind) {
   const std::string folder = makeTemporaryFolder("dead-socket");
   const std::string deadSocket = deadSocketAt(folder + "/way\nland\x1b[2J");
   ASSERT_FALSE(deadSocket.empty());
+  const FakeCompositor silent(FakeCompositorManner::silent);
+  const FakeCompositor halfMessage(FakeCompositorManner::halfMessage);
+  const FakeCompositor errorAtTheRegistry(FakeCompositorManner::errorAtTheRegistry);
+  const FakeCompositor errorAfterTheFirstRoundtrip(FakeCompositorManner::errorAfterTheFirstRoundtrip);
+  for (const FakeCompositor* fake : {&silent, &halfMessage, &errorAtTheRegistry, &errorAfterTheFirstRoundtrip})
+    ASSERT_TRUE(fake->running());
+  const std::string cannotOpen = "plenara: the window could not be opened: ";
+  const std::string refused = cannotOpen + "connection refused: the Wayland compositor refused a request of the "
+                              "program: wl_display error 1\n";
+  const auto silentAt = [&](const FakeCompositor& fake) {
+    return cannotOpen + "no display: the Wayland compositor at " + fake.socket() + " did not answer within " +
+           std::to_string(waylandStartLimitSeconds) + " s\n";
+  };
+  const auto descriptors = [&](int limit) {
+    return cannotOpen + "out of resources: too many open files (the limit is " + std::to_string(limit) + ")\n";
+  };
   struct Case {
-    const char* name;
+    std::string name;
     std::vector<std::string> environment;
     std::string line;  // where it starts
-    std::vector<std::string> command = {PLENARA_BINARY};
+    std::vector<std::string> before = {};  // the words that start the program
   };
-  const Case cases[] = {
-      {"no compositor", {}, "plenara: the window could not be opened: no display: WAYLAND_DISPLAY and XDG_RUNTIME_DIR"},
+  const std::vector<Case> cases = {
+      {"no compositor", {}, cannotOpen + "no display: WAYLAND_DISPLAY and XDG_RUNTIME_DIR"},
       {"nothing at the name", {"WAYLAND_DISPLAY=wayland-none", "XDG_RUNTIME_DIR=/"},
-       "plenara: the window could not be opened: no display: nothing answers at WAYLAND_DISPLAY 'wayland-none'"},
+       cannotOpen + "no display: nothing answers at WAYLAND_DISPLAY 'wayland-none'"},
       {"nothing at a name with a newline", {"WAYLAND_DISPLAY=wayland-\nnone", "XDG_RUNTIME_DIR=/\t"},
-       "plenara: the window could not be opened: no display: nothing answers at WAYLAND_DISPLAY 'wayland-\\nnone' "
-       "(in /\\t)"},
+       cannotOpen + "no display: nothing answers at WAYLAND_DISPLAY 'wayland-\\nnone' (in /\\t)"},
       {"a socket nobody listens on, named with control characters", {"WAYLAND_DISPLAY=" + deadSocket},
-       "plenara: the window could not be opened: no display: nothing answers at " + folder +
-           "/way\\nland\\x1b[2J: Connection refused"},
+       cannotOpen + "no display: nothing answers at " + folder + "/way\\nland\\x1b[2J: Connection refused"},
       {"no visual", {socket, "LD_PRELOAD=" NO_VISUAL_PRELOAD},
-       "plenara: the window could not be opened: no visual: EGL offers no OpenGL configuration"},
+       cannotOpen + "no visual: EGL offers no OpenGL configuration"},
       {"too little address space", {socket},
-       "plenara: the window could not be opened: out of resources: the address-space limit (ulimit -v) is 190 MiB",
-       {"/usr/bin/prlimit", "--as=200000000", PLENARA_BINARY}},
+       cannotOpen + "out of resources: the address-space limit (ulimit -v) is 190 MiB",
+       {"/usr/bin/prlimit", "--as=200000000"}},
+      {"a compositor that says nothing", {"WAYLAND_DISPLAY=" + silent.socket()}, silentAt(silent)},
+      {"half a message", {"WAYLAND_DISPLAY=" + halfMessage.socket()}, silentAt(halfMessage)},
+      {"a protocol error at the registry", {"WAYLAND_DISPLAY=" + errorAtTheRegistry.socket()}, refused},
+      {"a protocol error as EGL starts", {"WAYLAND_DISPLAY=" + errorAfterTheFirstRoundtrip.socket()}, refused},
+      {"sway's invalid method, and the connection closed", {socket, "LD_PRELOAD=" INVALID_REQUEST_PRELOAD},
+       refused},
+      {"5 descriptors", {socket}, descriptors(5), {"/usr/bin/prlimit", "--nofile=5"}},
+      {"6 descriptors", {socket}, descriptors(6), {"/usr/bin/prlimit", "--nofile=6"}},
+      {"7 descriptors", {socket}, descriptors(7), {"/usr/bin/prlimit", "--nofile=7"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProcessOptions options;
     options.environment = c.environment;
     options.environment.push_back("PLENARA_WINDOW_SYSTEM=wayland");
-    const ProcessResult result = runProcess(c.command, options);
+    std::vector<std::string> command = c.before;
+    command.push_back(PLENARA_BINARY);
+    const ProcessResult result = runProcess(command, options);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err.rfind(c.line, 0), 0u) << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
