@@ -107,28 +107,17 @@ std::string halfOfAMessage() { return waylandMessage(3, doneEvent, std::string(4
 
 }  // namespace
 
-FakeCompositor::FakeCompositor(FakeCompositorManner manner) : manner_(manner) {
-  const std::string folder = makeTemporaryFolder("fake-compositor");
-  if (folder.empty() || pipe2(stopPipe_, O_CLOEXEC) != 0) return;
-  socket_ = folder + "/wayland-fake";
-  listener_ = listenAtPath(socket_);
-  if (listener_ >= 0) thread_ = std::thread([this] { serve(); });
-}
+FakeCompositor::FakeCompositor(FakeCompositorManner manner)
+    : manner_(manner), served_("fake-compositor", "wayland-fake", [this](int listener, int stop) {
+        serve(listener, stop);
+      }) {}
 
-FakeCompositor::~FakeCompositor() {
-  if (thread_.joinable()) {
-    const char stop = 1;
-    (void)!write(stopPipe_[1], &stop, 1);
-    thread_.join();
-  }
-  for (int fd : {listener_, stopPipe_[0], stopPipe_[1]})
-    if (fd >= 0) close(fd);
-}
+FakeCompositor::~FakeCompositor() = default;
 
-void FakeCompositor::serve() {
+void FakeCompositor::serve(int listener, int stop) {
   std::vector<Client> clients;
   for (;;) {
-    std::vector<pollfd> watched = {{stopPipe_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+    std::vector<pollfd> watched = {{stop, POLLIN, 0}, {listener, POLLIN, 0}};
     for (const Client& client : clients) watched.push_back({client.fd, POLLIN, 0});
     if (poll(watched.data(), watched.size(), -1) < 0) continue;
     if (watched[0].revents != 0) break;
@@ -140,7 +129,7 @@ void FakeCompositor::serve() {
     std::erase_if(clients, [](const Client& client) { return client.fd < 0; });
     // Last, so that the descriptors above match the clients watched.
     if (watched[1].revents & POLLIN) {
-      const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
       if (fd < 0) continue;
       if (manner_ == FakeCompositorManner::halfMessage) sendAll(fd, halfOfAMessage());
       clients.push_back({fd, {}, false, false});

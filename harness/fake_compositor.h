@@ -5,7 +5,8 @@
 #pragma once
 
 #include <string>
-#include <thread>
+
+#include "harness/unix_socket.h"
 
 enum class FakeCompositorManner {
   silent,       // takes the connection and never says a word
@@ -27,15 +28,12 @@ class FakeCompositor {
   FakeCompositor(const FakeCompositor&) = delete;
   FakeCompositor& operator=(const FakeCompositor&) = delete;
 
-  bool running() const { return listener_ >= 0; }
+  bool running() const { return served_.running(); }
   // The socket's path.
-  const std::string& socket() const { return socket_; }
+  const std::string& socket() const { return served_.path(); }
 
  private:
-  void serve();
+  void serve(int listener, int stop);
   FakeCompositorManner manner_;
-  std::string socket_;
-  int listener_ = -1;
-  int stopPipe_[2] = {-1, -1};
-  std::thread thread_;
+  ServedSocket served_;  // last: its thread ends before the rest goes
 };

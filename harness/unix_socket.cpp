@@ -2,9 +2,12 @@
 
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
+
+#include "harness/files.h"
 
 namespace {
 
@@ -35,4 +38,23 @@ int connectToPath(const std::string& path) {
   if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
   if (fd >= 0) close(fd);
   return -1;
+}
+
+ServedSocket::ServedSocket(const std::string& folderName, const std::string& socketName,
+                           std::function<void(int listener, int stop)> serve) {
+  const std::string folder = makeTemporaryFolder(folderName);
+  if (folder.empty() || pipe2(stopPipe_, O_CLOEXEC) != 0) return;
+  path_ = folder + "/" + socketName;
+  listener_ = listenAtPath(path_);
+  if (listener_ >= 0) thread_ = std::thread([this, serve] { serve(listener_, stopPipe_[0]); });
+}
+
+ServedSocket::~ServedSocket() {
+  if (thread_.joinable()) {
+    const char stop = 1;
+    (void)!write(stopPipe_[1], &stop, 1);
+    thread_.join();
+  }
+  for (int fd : {listener_, stopPipe_[0], stopPipe_[1]})
+    if (fd >= 0) close(fd);
 }

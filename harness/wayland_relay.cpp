@@ -112,29 +112,17 @@ void hangUp(Connection& c) {
 }  // namespace
 
 WaylandRelay::WaylandRelay(const std::string& compositorSocket, long cutAfter)
-    : compositorSocket_(compositorSocket), cutAfter_(cutAfter) {
-  const std::string folder = makeTemporaryFolder("wayland-relay");
-  if (folder.empty() || pipe2(stopPipe_, O_CLOEXEC) != 0) return;
-  socket_ = folder + "/wayland-relay";
-  listener_ = listenAtPath(socket_);
-  if (listener_ >= 0) thread_ = std::thread([this] { relay(); });
-}
+    : compositorSocket_(compositorSocket),
+      cutAfter_(cutAfter),
+      served_("wayland-relay", "wayland-relay", [this](int listener, int stop) { relay(listener, stop); }) {}
 
-WaylandRelay::~WaylandRelay() {
-  if (thread_.joinable()) {
-    const char stop = 1;
-    (void)!write(stopPipe_[1], &stop, 1);
-    thread_.join();
-  }
-  for (int fd : {listener_, stopPipe_[0], stopPipe_[1]})
-    if (fd >= 0) close(fd);
-}
+WaylandRelay::~WaylandRelay() = default;
 
-void WaylandRelay::relay() {
+void WaylandRelay::relay(int listener, int stop) {
   std::vector<Connection> connections;
   bool cut = cutAfter_ == 0;
   for (;;) {
-    std::vector<pollfd> watched = {{stopPipe_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+    std::vector<pollfd> watched = {{stop, POLLIN, 0}, {listener, POLLIN, 0}};
     for (const Connection& c : connections) {
       watched.push_back({c.client, POLLIN, 0});
       watched.push_back({c.compositor, POLLIN, 0});
@@ -155,7 +143,7 @@ void WaylandRelay::relay() {
     std::erase_if(connections, [](const Connection& c) { return c.client < 0; });
     // Last, so that the descriptors above match the connections watched.
     if (watched[1].revents & POLLIN) {
-      const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      const int client = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
       const int compositor = cut || client < 0 ? -1 : connectToPath(compositorSocket_);
       if (compositor < 0 && client >= 0) close(client);
       if (compositor >= 0) connections.push_back({client, compositor, {}, {}});

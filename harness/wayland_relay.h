@@ -9,7 +9,8 @@
 
 #include <atomic>
 #include <string>
-#include <thread>
+
+#include "harness/unix_socket.h"
 
 class WaylandRelay {
  public:
@@ -20,19 +21,16 @@ class WaylandRelay {
   WaylandRelay(const WaylandRelay&) = delete;
   WaylandRelay& operator=(const WaylandRelay&) = delete;
 
-  bool running() const { return listener_ >= 0; }
+  bool running() const { return served_.running(); }
   // The relay's socket, by its path.
-  const std::string& socket() const { return socket_; }
+  const std::string& socket() const { return served_.path(); }
   // Messages let through so far, over every connection.
   long messages() const { return messages_.load(); }
 
  private:
-  void relay();
+  void relay(int listener, int stop);
   std::string compositorSocket_;
   long cutAfter_;
-  std::string socket_;
-  int listener_ = -1;
-  int stopPipe_[2] = {-1, -1};
   std::atomic<long> messages_{0};
-  std::thread thread_;
+  ServedSocket served_;  // last: its thread ends before the rest goes
 };
