@@ -1,0 +1,9 @@
+#include "platform/xlib_egl/display_name.h"
+
+namespace xlib_egl {
+
+std::string shownDisplayName(const std::string& name) { return name; }
+
+std::string quotedDisplay(const std::string& name) { return "'" + shownDisplayName(name) + "'"; }
+
+}  // namespace xlib_egl
