@@ -97,15 +97,16 @@ MaybeWindowFailure connectToDisplay(XlibWindow& x) {
   if (name == nullptr || *name == '\0') return windowFailure(WindowFailureKind::noDisplay, "DISPLAY is not set");
   x.displayName = name;
   if (MaybeWindowFailure problem = authorityProblem()) return problem;
+  watchForXFaults(x);
   // What the X library says as it connects is part of a refusal's
   // details, and otherwise comes out with the rest once the window is made.
   StandardErrorCapture xlibWords;
   const TimedOpening opening = openAcrossAReset(name, xlibWords);
   if (opening.display == nullptr) return connectionFailure(x, opening, xlibWords);
   x.display = opening.display;
+  watchConnection(x);
   if (MaybeWindowFailure problem = screenProblem(x)) return problem;
   xlibWords.release();
-  watchForXFaults(x);
   x.atoms = internAtoms(x.display);
   return {};
 }

@@ -17,9 +17,10 @@ namespace xlib_egl {
 // The handlers stay until the connection is closed, which may be where the
 // server is found gone.
 XlibWindow::~XlibWindow() {
-  if (display == nullptr) return;
-  destroyXWindow(*this);
-  XCloseDisplay(display);
+  if (display != nullptr) {
+    destroyXWindow(*this);
+    XCloseDisplay(display);
+  }
   stopWatchingForXFaults(*this);
 }
 
@@ -40,21 +41,26 @@ void takeEvents(WindowSystemState& state, WindowEvents& events, bool wait) { tak
 
 bool readyForFrame(WindowSystemState&) { return true; }
 
-// After a refused request nothing more is asked of the server: the next
-// events end the program with its line.
+// After a refused request, or on a connection that has hung up, nothing
+// more is asked of the server: the next events end the program with its
+// line.
 void swapBuffers(WindowSystemState& state) {
   XlibWindow& x = xOf(state);
-  if (!x.faults.refused) egl::swapWindowBuffers(x.gl);
+  if (x.faults.refused || x.faults.hungUp) return;
+  if (connectionHasHungUp(x))
+    x.heard.push_back(lostEvent(x.faults.lostLine));
+  else
+    egl::swapWindowBuffers(x.gl);
 }
 
 void toggleFullScreen(WindowSystemState& state) {
   XlibWindow& x = xOf(state);
-  if (!x.faults.refused) toggleWindowFullScreen(x);
+  if (!x.faults.refused && !x.faults.hungUp) toggleWindowFullScreen(x);
 }
 
 void limitWindowSize(WindowSystemState& state, int largestWidth, int largestHeight) {
   XlibWindow& x = xOf(state);
-  if (!x.faults.refused) limitWindowSizeHints(x, largestWidth, largestHeight);
+  if (!x.faults.refused && !x.faults.hungUp) limitWindowSizeHints(x, largestWidth, largestHeight);
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ long listenedEvents() {
 }
 
 void takeXEvents(XlibWindow& x, WindowEvents& events, bool wait) {
-  if (!x.faults.refused) {
+  if (!x.faults.refused && !x.faults.hungUp) {
     if (wait && x.heard.empty()) waitForTheServer(x.display);
     while (XPending(x.display) > 0) {
       XEvent event;
@@ -110,7 +110,7 @@ void takeXEvents(XlibWindow& x, WindowEvents& events, bool wait) {
   }
   for (WindowEvent& event : x.heard) events.push_back(std::move(event));
   x.heard.clear();
-  if (x.faults.refused) events.push_back(lostEvent(refusedRequestLine(x)));
+  if (x.faults.refused && !x.faults.hungUp) events.push_back(lostEvent(refusedRequestLine(x)));
 }
 
 }  // namespace xlib_egl

@@ -95,14 +95,17 @@ std::string lostConnectionLine(const std::string& displayName) {
 
 void watchForXFaults(XlibWindow& x) {
   std::snprintf(x.faults.lostLine, sizeof x.faults.lostLine, "%s", lostConnectionLine(x.displayName).c_str());
-  x.faults.connection = ConnectionNumber(x.display);
   watched = &x;
   previousErrorHandler = XSetErrorHandler(onRefusedRequest);
   previousConnectionHandler = XSetIOErrorHandler(onConnectionLost);
+  catchFaults();
+}
+
+void watchConnection(XlibWindow& x) {
+  x.faults.connection = ConnectionNumber(x.display);
 #ifdef PLENARA_HAVE_IO_ERROR_EXIT_HANDLER
   XSetIOErrorExitHandler(x.display, onConnectionLostExit, nullptr);
 #endif
-  catchFaults();
 }
 
 void stopWatchingForXFaults(XlibWindow& x) {
@@ -111,6 +114,11 @@ void stopWatchingForXFaults(XlibWindow& x) {
   XSetErrorHandler(previousErrorHandler);
   XSetIOErrorHandler(previousConnectionHandler);
   watched = nullptr;
+}
+
+bool connectionHasHungUp(XlibWindow& x) {
+  x.faults.hungUp = x.faults.hungUp || hasHungUp(x.faults.connection);
+  return x.faults.hungUp;
 }
 
 void beginTrap(XlibWindow& x) {

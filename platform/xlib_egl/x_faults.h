@@ -22,6 +22,7 @@ namespace xlib_egl {
 struct XlibWindow;
 
 struct XFaults {
+  bool hungUp = false;      // the server's end of the connection is closed: nothing touches it again
   bool refused = false;     // a request was refused: nothing is asked of the server again
   char refusal[320] = {};   // the first, in the X library's words
   int trapping = 0;         // a request whose error is expected is out (trapRefusals)
@@ -30,10 +31,21 @@ struct XFaults {
   char lostLine[192] = {};  // the line of the connection's loss, made ready for a signal handler
 };
 
-// The handlers, reporting to `x`, whose connection is open; until
-// stopWatching, which puts back the handlers there were.
+// The handlers, reporting to `x`, from before the connection is opened:
+// the X library meets the loss of a connection it has set up inside
+// XOpenDisplay too. Until stopWatching, which puts back those there were.
 void watchForXFaults(XlibWindow& x);
+// The connection, once it is open: its socket and its exit handler.
+void watchConnection(XlibWindow& x);
 void stopWatchingForXFaults(XlibWindow& x);
+
+// Whether the server's end of the connection is closed, as a lost
+// connection shows before the X library has read to its end. Mesa's
+// software rasteriser, asked to show a frame on a connection the X library
+// knows is lost, sends the frame in pieces of the largest request the
+// connection takes, which is none then, for ever: a frame is swapped only
+// after this says no.
+bool connectionHasHungUp(XlibWindow& x);
 
 // "plenara: the X server closed the connection (DISPLAY)\n".
 std::string lostConnectionLine(const std::string& displayName);
