@@ -1,6 +1,6 @@
 // Start-up: the time from exec to the first frame on screen, for the
-// program and for a minimal freeglut program that shows the same window;
-// and the program's peak memory once it runs.
+// program and for a minimal program on Xlib and EGL that shows the same
+// window; and the program's peak memory once it runs.
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     minimal.push_back(timeToFirstFrame(argv[2], display, client).milliseconds);
   }
   std::printf("median of %d runs, alternating\n", runs);
-  std::printf("exec to first frame: program %.1f ms, minimal freeglut window %.1f ms\n",
+  std::printf("exec to first frame: program %.1f ms, minimal Xlib and EGL window %.1f ms\n",
               median(program), median(minimal));
   std::printf("peak resident memory of the running program: %.0f kB\n", median(peaks));
   return 0;

@@ -201,3 +201,9 @@ void XRelay::relay() {
   }
   closeAll();
 }
+
+SilentXListener::SilentXListener() { listener_ = listenOnFreeDisplay(number_); }
+
+SilentXListener::~SilentXListener() {
+  if (listener_ >= 0) close(listener_);
+}

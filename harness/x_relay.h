@@ -45,3 +45,21 @@ class XRelay {
   std::vector<long> starts_;
   std::thread thread_;
 };
+
+// A display on 127.0.0.1 where something listens and never answers: the
+// connection is taken (by the system, on the listener's behalf), and the
+// setup waits for an answer that does not come, as at a server that hangs.
+class SilentXListener {
+ public:
+  SilentXListener();
+  ~SilentXListener();
+  SilentXListener(const SilentXListener&) = delete;
+  SilentXListener& operator=(const SilentXListener&) = delete;
+
+  bool running() const { return number_ >= 0; }
+  std::string name() const { return "127.0.0.1:" + std::to_string(number_); }
+
+ private:
+  int number_ = -1;
+  int listener_ = -1;
+};

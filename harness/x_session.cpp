@@ -432,3 +432,45 @@ unsigned long XClient::claimAWindowManagerRuns() {
   XSync(display_, False);
   return check;
 }
+
+void XClient::actAsAFullScreenWindowManager() {
+  claimAWindowManagerRuns();
+  const Atom supported[] = {XInternAtom(display_, "_NET_WM_STATE", False),
+                            XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False)};
+  XChangeProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_NET_SUPPORTED", False), XA_ATOM,
+                  32, PropModeReplace, reinterpret_cast<const unsigned char*>(supported), 2);
+  XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+  XSync(display_, False);
+}
+
+void XClient::answerFullScreenRequests() {
+  const Atom state = XInternAtom(display_, "_NET_WM_STATE", False);
+  const Atom fullScreen = XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False);
+  XSync(display_, False);
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    const XClientMessageEvent& message = event.xclient;
+    if (event.type != ClientMessage || message.message_type != state ||
+        static_cast<Atom>(message.data.l[1]) != fullScreen)
+      continue;
+    const Window window = message.window;
+    const bool full = !numbers(window, "_NET_WM_STATE").empty();
+    const long action = message.data.l[0];  // 0 remove, 1 add, 2 toggle
+    const bool wanted = action == 2 ? !full : action == 1;
+    if (wanted && !full) {
+      beforeFullScreen_ = geometry(window);
+      const int screen = DefaultScreen(display_);
+      XMoveResizeWindow(display_, window, 0, 0, static_cast<unsigned int>(DisplayWidth(display_, screen)),
+                        static_cast<unsigned int>(DisplayHeight(display_, screen)));
+      XChangeProperty(display_, window, state, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&fullScreen), 1);
+    } else if (!wanted && full) {
+      const WindowGeometry& g = beforeFullScreen_;
+      XMoveResizeWindow(display_, window, g.x, g.y, static_cast<unsigned int>(g.width),
+                        static_cast<unsigned int>(g.height));
+      XDeleteProperty(display_, window, state);
+    }
+  }
+  XSync(display_, False);
+}

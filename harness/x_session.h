@@ -149,8 +149,19 @@ class XClient {
   // own that names itself. The window, which the test may destroy as a
   // manager that exits does, leaving the root's claim behind.
   unsigned long claimAWindowManagerRuns();
+  // Plays a window manager that keeps the EWMH full-screen state, on this
+  // client's connection: it claims to run, lists _NET_WM_STATE_FULLSCREEN
+  // in _NET_SUPPORTED and hears the _NET_WM_STATE requests sent to the
+  // root window. Ending the client is the manager's exit: its check window
+  // goes with it, its claim on the root stays.
+  void actAsAFullScreenWindowManager();
+  // Carries out the full-screen requests that have come: the window made
+  // to fill the screen, or given back the place it had, and its
+  // _NET_WM_STATE set to say which.
+  void answerFullScreenRequests();
 
  private:
   _XDisplay* display_ = nullptr;
+  WindowGeometry beforeFullScreen_ = {};
 };
 

@@ -11,7 +11,7 @@
 #include "fractional-scale-v1-client-protocol.h"
 #include "platform/wayland/compositor_address.h"
 #include "platform/wayland/connection_loss.h"
-#include "platform/wayland/descriptor_shortage.h"
+#include "platform/policy/descriptor_shortage.h"
 #include "platform/wayland/wayland_window.h"
 #include "viewporter-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"

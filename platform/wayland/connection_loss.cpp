@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/wayland/descriptor_shortage.h"
+#include "platform/policy/descriptor_shortage.h"
 #include "platform/wayland/event_wait.h"
 #include "platform/wayland/wayland_window.h"
 

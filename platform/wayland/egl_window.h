@@ -1,12 +1,11 @@
-// The window's GL through EGL on the Wayland platform: desktop OpenGL
-// where the EGL offers it, otherwise OpenGL ES 3; a window surface of
-// wayland-egl over the window's wl_surface. The swap interval is 0, so
-// that a swap never waits on a compositor that holds the frames back
-// (frame_callback.h keeps the window from drawing then).
+// The window's GL through EGL on the Wayland platform (platform/egl/):
+// desktop OpenGL where the EGL offers it, otherwise OpenGL ES 3; a window
+// surface of wayland-egl over the window's wl_surface. The swap interval
+// is 0, so that a swap never waits on a compositor that holds the frames
+// back (frame_callback.h keeps the window from drawing then).
 #pragma once
 
-#include <EGL/egl.h>
-
+#include "platform/egl/egl_gl.h"
 #include "platform/policy/window_system.h"
 
 struct wl_egl_window;
@@ -16,10 +15,7 @@ namespace wayland {
 struct WaylandWindow;
 
 struct EglWindow {
-  EGLDisplay display = EGL_NO_DISPLAY;
-  EGLConfig config = nullptr;
-  EGLContext context = EGL_NO_CONTEXT;
-  EGLSurface surface = EGL_NO_SURFACE;
+  egl::Gl gl;
   wl_egl_window* window = nullptr;
 };
 

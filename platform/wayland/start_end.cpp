@@ -3,7 +3,7 @@
 #include <wayland-client.h>
 
 #include "platform/wayland/connection_loss.h"
-#include "platform/wayland/descriptor_shortage.h"
+#include "platform/policy/descriptor_shortage.h"
 #include "platform/wayland/wayland_window.h"
 
 namespace wayland {

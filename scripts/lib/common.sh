@@ -10,7 +10,7 @@ cd "$PLENARA_ROOT"
 
 # Debian packages, by what they are for.
 # Building the program, its GL library and the preview:
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config freeglut3-dev libgl-dev libegl-dev libgles-dev libx11-dev
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgl-dev libegl-dev libgles-dev libx11-dev
                 libxrandr-dev libxtst-dev libpng-dev libwebp-dev libwayland-dev wayland-protocols libdecor-0-dev
                 libxkbcommon-dev)
 # Running the demo: Mesa's OpenGL drivers, xdpyinfo to see whether there

@@ -2,6 +2,7 @@
 // status 1 and one line that names the kind (platform/tinygl/README.md,
 // Failures), over every backend of the window system the kind belongs to. The details after the kind are the backend's own words, and
 // are not compared: a backend below may word them otherwise tomorrow.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -13,7 +14,9 @@
 #include "harness/child_process.h"
 #include "harness/files.h"
 #include "harness/program_layout.h"
+#include "harness/x_relay.h"
 #include "harness/x_session.h"
+#include "plenara_identity.h"
 #include "registered_backends.h"
 
 namespace {
@@ -85,11 +88,11 @@ void PrintTo(const UnusableDisplay& kind, std::ostream* out) { *out << kind.name
 std::vector<UnusableDisplay> unusableDisplays() {
   const std::vector<std::string> plain = {theProgram};
   return {
-      {"noGlx", {1280, 1024, 24, {"-extension", "GLX"}}, plain, {}, "no OpenGL"},
+      // Mesa's EGL has no configuration for an 8-bit visual, and cannot
+      // draw there.
       {"eightBit", {1280, 1024, 8, {}}, plain, {}, "no OpenGL"},
       {"noAuthorisation", {1280, 1024, 24, {"-auth", authorityFile()}}, plain,
        {"XAUTHORITY=/nonexistent"}, "connection refused"},
-      {"indirectRendering", {}, plain, {"LIBGL_ALWAYS_INDIRECT=1"}, "no context"},
       {"fiveDescriptors", {}, {"/bin/sh", "-c", "ulimit -n 5 && exec \"$0\"", theProgram}, {},
        "out of resources"},
       // An authority file that is no regular file would block or spin the X
@@ -101,6 +104,8 @@ std::vector<UnusableDisplay> unusableDisplays() {
       // A GL that offers no configuration at all, GLX's or EGL's, put in
       // front of the real one.
       {"noVisual", {}, plain, {"LD_PRELOAD=" NO_VISUAL_PRELOAD}, "no visual"},
+      // An EGL that makes no context, put in front of the real one.
+      {"noContext", {}, plain, {"LD_PRELOAD=" NO_CONTEXT_PRELOAD}, "no context"},
       // Mesa's shader compiler would run out of a stack this small at the
       // first frame.
       {"tightStack", {}, {"/usr/bin/prlimit", "--stack=32768", theProgram}, {}, "out of resources"},
@@ -116,9 +121,9 @@ std::vector<UnusableDisplay> unusableDisplays() {
 
 class X11FailureTest : public testing::TestWithParam<std::tuple<RegisteredBackend, UnusableDisplay>> {};
 
-// The X library or freeglut would end the process itself with words of its
-// own (or Xlib's handler with an X error); the backend checks first and
-// says what is wrong.
+// The X library would block, or end the process itself with words of its
+// own (or its handler with an X error); the backend checks first and says
+// what is wrong.
 TEST_P(X11FailureTest, EndsWithStatusOneAndOneLineOfItsKind) {
   const auto& [backend, kind] = GetParam();
   const ProgramOn on(backend);
@@ -136,6 +141,50 @@ INSTANTIATE_TEST_SUITE_P(Displays, X11FailureTest,
                          testing::Combine(testing::ValuesIn(backendsOf(Session::x11)),
                                           testing::ValuesIn(unusableDisplays())),
                          [](const testing::TestParamInfo<std::tuple<RegisteredBackend, UnusableDisplay>>& test) {
+                           return std::string(std::get<0>(test.param).name) + "_" + std::get<1>(test.param).name;
+                         });
+
+// What the GL of an X display once needed more of, and EGL does not: GLX
+// on the server, and the server's own rendering where
+// LIBGL_ALWAYS_INDIRECT asks GLX for it. EGL draws in the program and
+// shows the frames with the core protocol: there the window opens.
+struct DrawableDisplay {
+  const char* name;
+  DisplayOptions display;
+  std::vector<std::string> environment;
+};
+
+void PrintTo(const DrawableDisplay& drawable, std::ostream* out) { *out << drawable.name; }
+
+const DrawableDisplay drawableDisplays[] = {
+    {"noGlx", {1280, 1024, 24, {"-extension", "GLX"}}, {}},
+    {"indirectRendering", {}, {"LIBGL_ALWAYS_INDIRECT=1"}},
+};
+
+class X11DrawableTest : public testing::TestWithParam<std::tuple<RegisteredBackend, DrawableDisplay>> {};
+
+TEST_P(X11DrawableTest, OpensTheWindowDrawsAndEndsOnEscape) {
+  const auto& [backend, drawable] = GetParam();
+  const ProgramOn on(backend);
+  VirtualDisplay display(drawable.display);
+  ASSERT_TRUE(display.running()) << "Xvfb did not start";
+  std::vector<std::string> environment = on.environment;
+  environment.insert(environment.end(), drawable.environment.begin(), drawable.environment.end());
+  RunningProgram program({on.binary}, display, environment);
+  XClient client(display);
+  const unsigned long window = client.waitForWindow(plenaraTitle, 60.0);
+  ASSERT_NE(window, 0u) << program.standardError();
+  EXPECT_TRUE(waitUntil([&] { return litPixels(client.capture(window)) > 200; }, 30.0)) << "no lit frame";
+  client.pressKey(window, XK_Escape);
+  ASSERT_TRUE(program.waitForExit(10.0));
+  EXPECT_EQ(program.exitStatus(), 0);
+  EXPECT_EQ(program.standardError(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, X11DrawableTest,
+                         testing::Combine(testing::ValuesIn(backendsOf(Session::x11)),
+                                          testing::ValuesIn(drawableDisplays)),
+                         [](const testing::TestParamInfo<std::tuple<RegisteredBackend, DrawableDisplay>>& test) {
                            return std::string(std::get<0>(test.param).name) + "_" + std::get<1>(test.param).name;
                          });
 
@@ -158,15 +207,36 @@ TEST_P(X11DisplayTest, WithoutADisplayNamesWhatItLookedFor) {
     EXPECT_NE(result.err.find(named), std::string::npos) << result.err;
   }
 
-  // A display that is there, asked for a screen it does not have.
+  // A display that is there, asked for a screen it does not have: past its
+  // screens, or a number the X library takes beyond an int's range (it
+  // wraps to a negative one) or as -1.
   const VirtualDisplay server;
   ASSERT_TRUE(server.running());
+  for (const char* screen : {".5", ".2147483648", ".-1", ".4294967295"}) {
+    SCOPED_TRACE(screen);
+    ProcessOptions options;
+    options.environment = on.environment;
+    options.environment.push_back("DISPLAY=" + server.name() + screen);
+    const ProcessResult result = runProcess({on.binary}, options);
+    expectOneLineOfKind(result.status, result.err, "no display");
+    EXPECT_NE(result.err.find("'" + server.name() + screen + "'"), std::string::npos) << result.err;
+  }
+}
+
+// Something listens at the display and never answers: the start waits
+// for it only so long, and says that nothing answered there.
+TEST_P(X11DisplayTest, AListenerThatNeverAnswersIsNoDisplay) {
+  const ProgramOn on(GetParam());
+  const SilentXListener listener;
+  ASSERT_TRUE(listener.running());
   ProcessOptions options;
   options.environment = on.environment;
-  options.environment.push_back("DISPLAY=" + server.name() + ".5");
+  options.environment.push_back("DISPLAY=" + listener.name());
+  options.timeLimitSeconds = 120.0;
   const ProcessResult result = runProcess({on.binary}, options);
+  ASSERT_FALSE(result.timedOut) << "still waiting";
   expectOneLineOfKind(result.status, result.err, "no display");
-  EXPECT_NE(result.err.find("'" + server.name() + ".5'"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("'" + listener.name() + "' did not answer"), std::string::npos) << result.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, X11DisplayTest, testing::ValuesIn(backendsOf(Session::x11)),

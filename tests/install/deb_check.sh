@@ -26,7 +26,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$(expected_version)-1" ] || { echo "version $(field Version)"; exit 1; }
 grep -q '^Plenara Developers <[^@ ]*@plenara\.org>$' <<<"$(field Maintainer)"
 depends="$(field Depends)"
-for library in libc6 libglut3.12 libx11-6 libglx0 libstdc++6 libwayland-client0 libwayland-egl1 libdecor-0-0 \
+for library in libc6 libx11-6 libxrandr2 libopengl0 libstdc++6 libwayland-client0 libwayland-egl1 libdecor-0-0 \
                libxkbcommon0 libegl1; do
   grep -q "$library" <<<"$depends" || { echo "Depends lacks $library: $depends"; exit 1; }
 done

@@ -100,8 +100,7 @@ TEST(LostWindow, NamesADisplayWithAControlCharacterEscaped) {
 }
 
 // The messages of a whole start-up through a relay that cuts nothing: up to
-// the first frames on the screen, and where the second connection (freeglut's,
-// after the backend's own check) began.
+// the first frames on the screen, and where each connection began.
 struct StartUpCount {
   long messages = 0;
   std::vector<long> connectionStarts;
@@ -135,7 +134,7 @@ void expectOneLineOfItsOwn(RunningProgram& program) {
 }
 
 // Counts of messages from none to past the first frames, denser around
-// the start of the second connection.
+// the start of each connection.
 std::vector<long> cutPoints(const StartUpCount& count) {
   std::vector<long> points = {0, 1, 2, 3};
   for (double n = 5; n < static_cast<double>(count.messages); n *= 1.6) points.push_back(static_cast<long>(n));
@@ -150,18 +149,16 @@ std::vector<long> cutPoints(const StartUpCount& count) {
 }
 
 // The connection dropped after N messages, for N across the whole
-// start-up and into the first frames: whichever connection it hits, the
-// backend's check or freeglut's, at connecting or after, the program ends
-// with status 1 and one line of its own.
+// start-up and into the first frames: at its setup, as the window is made
+// or as it draws, the program ends with status 1 and one line of its own.
 TEST(DroppedConnection, AtAnyPointOfStartUpEndsWithStatusOneAndOneLine) {
   VirtualDisplay display;
   ASSERT_TRUE(display.running());
   const StartUpCount count = countStartUp(display);
   ASSERT_GT(count.messages, 0) << "no frames through the relay";
-  ASSERT_EQ(count.connectionStarts.size(), 2u) << "the check's connection and freeglut's";
+  ASSERT_EQ(count.connectionStarts.size(), 1u) << "the program's one connection";
   for (long cut : cutPoints(count)) {
-    SCOPED_TRACE("cut after " + std::to_string(cut) + " of " + std::to_string(count.messages) +
-                 " messages; freeglut's connection from " + std::to_string(count.connectionStarts[1]));
+    SCOPED_TRACE("cut after " + std::to_string(cut) + " of " + std::to_string(count.messages) + " messages");
     XRelay relay(display.name(), cut);
     ASSERT_TRUE(relay.running());
     RunningProgram program({PLENARA_BINARY}, relay.name());
@@ -170,9 +167,9 @@ TEST(DroppedConnection, AtAnyPointOfStartUpEndsWithStatusOneAndOneLine) {
 }
 
 // The server killed at moments across the start, from before the program
-// connects to its first frames: whatever the program was doing (checking
-// the display, starting freeglut, making its context, drawing), it ends
-// with status 1 and one line of its own, never by a signal.
+// connects to its first frames: whatever the program was doing
+// (connecting, starting EGL, making its window and context, drawing), it
+// ends with status 1 and one line of its own, never by a signal.
 TEST(KilledServer, AtAnyMomentOfTheStartEndsWithStatusOneAndOneLine) {
   const int delays[] = {0,   10,  20,  30,  40,  50,  60,  70,  80,  90,   100,  110,  120,
                         140, 160, 180, 200, 250, 300, 400, 500, 750, 1000, 1500, 2000};
@@ -188,9 +185,9 @@ TEST(KilledServer, AtAnyMomentOfTheStartEndsWithStatusOneAndOneLine) {
     }
 }
 
-// What the X library says while the backend checks the display is kept
-// back only to be part of a refusal's line; freeglut's connection says it
-// again, and that is written out: once.
+// What the X library says as the program connects is kept back while the
+// window is made, to be part of a refusal's line, and written out once the
+// window is made: once.
 TEST(CheckOfTheDisplay, PassesOnWhatTheXLibrarySaysAsItConnectsOnce) {
   VirtualDisplay display;
   ASSERT_TRUE(display.running());
@@ -229,9 +226,8 @@ std::vector<Display*> holdEveryClientSlot(const VirtualDisplay& display, bool le
   return held;
 }
 
-// With one client slot free on the server, the program opens its window:
-// its own check of the display is closed before freeglut connects. With
-// none, one line says so.
+// With one client slot free on the server, the program opens its window on
+// its one connection. With none, one line says so.
 TEST(FullServer, OneFreeClientSlotIsEnoughAndNoneGivesOneLine) {
   DisplayOptions options;
   options.arguments = {"-maxclients", "64"};

@@ -21,9 +21,16 @@ void count(const char* function) {
   ++(*counts)[function];
 }
 
+// The program loads its GL library with the system's OpenGL, out of the
+// preload's sight unless another library made it global (as Mesa's GLX
+// does): the real function is taken from it by name then.
 template <typename Function>
 Function next(const char* name) {
-  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+  if (void* found = dlsym(RTLD_NEXT, name)) return reinterpret_cast<Function>(found);
+  for (const char* library : {"libOpenGL.so.0", "libGL.so.1"})
+    if (void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD))
+      if (void* found = dlsym(handle, name)) return reinterpret_cast<Function>(found);
+  return nullptr;
 }
 
 [[gnu::destructor]] void writeCounts() {

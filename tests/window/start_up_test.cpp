@@ -35,8 +35,8 @@ std::vector<std::string> sleepLogged(const std::string& log) {
 }
 
 // A server with no client but the program, started again and again as soon
-// as the last one has gone: each start opens the window. The check of the
-// display and freeglut's connection meet the server as one client.
+// as the last one has gone: each start opens the window. The program has
+// one connection, which no other of its own closes before.
 TEST(ResettingServer, OpensTheWindowOnEveryStartAsTheServersOnlyClient) {
   const VirtualDisplay display;
   ASSERT_TRUE(display.running());
@@ -76,7 +76,7 @@ TEST(ResettingServer, AHangUpAtConnectingIsMetByConnectingAgain) {
   ASSERT_TRUE(program.waitForExit(10.0));
   EXPECT_EQ(program.exitStatus(), 0);
   EXPECT_EQ(program.standardError(), "");
-  EXPECT_EQ(relay.connectionStarts().size(), 3u) << "the hung-up one, the check's and freeglut's";
+  EXPECT_EQ(relay.connectionStarts().size(), 2u) << "the hung-up one and the program's";
 }
 
 // The same through xvfb-run, which starts a server of its own for the one
@@ -117,7 +117,7 @@ TEST(ResettingServer, OpensTheWindowOnEveryStartThroughXvfbRun) {
 
 // A window manager that ends leaves its claim on the root window, naming a
 // check window that is gone; the demo starts there as anywhere. The claim
-// of a window manager that runs stays as it is.
+// is read, never written: it stays as it is, a stale one too.
 TEST(WindowManagerCheck, TheDemoStartsAfterAWindowManagerHasExitedAndBesideOneThatRuns) {
   for (const bool exited : {true, false}) {
     SCOPED_TRACE(exited ? "the window manager has exited" : "the window manager runs");
@@ -130,7 +130,7 @@ TEST(WindowManagerCheck, TheDemoStartsAfterAWindowManagerHasExitedAndBesideOneTh
     const unsigned long window = client.waitForWindow(plenaraTitle, 60.0);
     ASSERT_NE(window, 0u) << program.standardError();
     EXPECT_EQ(client.numbers(client.rootWindow(), "_NET_SUPPORTING_WM_CHECK"),
-              exited ? std::vector<long>{} : std::vector<long>{static_cast<long>(check)});
+              std::vector<long>{static_cast<long>(check)});
     client.pressKey(window, XK_Escape);
     ASSERT_TRUE(program.waitForExit(10.0));
     EXPECT_EQ(program.exitStatus(), 0);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -251,22 +252,38 @@ int litPixelsBeyondTheFirstSize(const Picture& picture) {
   return lit;
 }
 
-// With no window manager (this Xvfb has none), the backend fills the screen
-// itself; the program sees the reshape and draws to the whole of it.
-TEST_F(DemoWindowTest, F11FillsTheScreenAndGivesTheWindowBackItsPlace) {
+// Who keeps F11's full screen: nobody (this Xvfb has no window manager),
+// where the backend moves and sizes the window itself; a window manager
+// that keeps the full-screen state (the test plays one); and that manager
+// gone while the window fills the screen (its claim left on the root
+// window, naming a window that is gone), where F11 gives the window its
+// place back itself. Each time the program sees the reshape and draws to
+// the whole screen.
+enum class FullScreenKeeper { nobody, windowManager, windowManagerGoneWhileFull };
+
+class FullScreenTest : public DemoWindowTest, public testing::WithParamInterface<FullScreenKeeper> {};
+
+TEST_P(FullScreenTest, F11FillsTheScreenAndGivesTheWindowBackItsPlace) {
+  std::unique_ptr<XClient> manager;
+  if (GetParam() != FullScreenKeeper::nobody) {
+    manager = std::make_unique<XClient>(display);
+    manager->actAsAFullScreenWindowManager();
+  }
   const auto hasSize = [&](int width, int height) {
     return waitUntil([&] {
+      if (manager) manager->answerFullScreenRequests();
       const WindowGeometry g = client.geometry(window);
       return g.width == width && g.height == height;
     }, 10.0);
   };
-  press(XK_F11);
+  client.pressKey(window, XK_F11);
   ASSERT_TRUE(hasSize(1280, 1024)) << client.geometry(window).width << " x " << client.geometry(window).height;
   EXPECT_EQ(client.geometry(window).x, 0);
   EXPECT_EQ(client.geometry(window).y, 0);
   EXPECT_TRUE(waitUntil([&] { return litPixelsBeyondTheFirstSize(client.capture(window)) > 1000; }, 10.0))
       << "the frame does not fill the screen";
-  press(XK_F11);
+  if (GetParam() == FullScreenKeeper::windowManagerGoneWhileFull) manager.reset();
+  client.pressKey(window, XK_F11);
   ASSERT_TRUE(hasSize(640, 480));
   EXPECT_EQ(client.geometry(window).x, 0);
   EXPECT_EQ(client.geometry(window).y, 0);
@@ -274,6 +291,15 @@ TEST_F(DemoWindowTest, F11FillsTheScreenAndGivesTheWindowBackItsPlace) {
   EXPECT_EQ(program.standardOutput().substr(0, usageText.size()), usageText);
   EXPECT_EQ(program.standardError(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Keepers, FullScreenTest,
+                         testing::Values(FullScreenKeeper::nobody, FullScreenKeeper::windowManager,
+                                         FullScreenKeeper::windowManagerGoneWhileFull),
+                         [](const testing::TestParamInfo<FullScreenKeeper>& test) {
+                           return std::string(test.param == FullScreenKeeper::nobody          ? "nobody"
+                                              : test.param == FullScreenKeeper::windowManager ? "windowManager"
+                                                                                              : "windowManagerGoneWhileFull");
+                         });
 
 // A window whose framebuffer would take over 4 GiB (Mesa's software
 // renderer crashes on one near 32767 x 32767) rests, says so once, and
@@ -332,8 +358,8 @@ namespace {
 // The GL calls that reach OpenGL are the program's own and no more: per
 // frame one glClear and one glFlush, per reshape one glViewport, one
 // glLoadIdentity and two glMatrixMode, once at start the clear colour and
-// five enables. freeglut's own glutSwapBuffers would add a glFlush a frame,
-// and freeglut's default reshape a glViewport.
+// five enables. A window library that flushed before its swaps would add a
+// glFlush a frame, and one with a reshape of its own a glViewport.
 TEST(GlCalls, OnlyTheProgramsOwnCallsReachGl) {
   VirtualDisplay display;
   ASSERT_TRUE(display.running());

@@ -1,12 +1,10 @@
-#include "platform/wayland/descriptor_shortage.h"
+#include "platform/policy/descriptor_shortage.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-namespace wayland {
 
 bool descriptorsRunOut() {
   const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -23,4 +21,4 @@ std::string tooManyOpenFiles() {
   return "too many open files (the limit is " + std::to_string(limit.rlim_cur) + ")";
 }
 
-}  // namespace wayland
+std::string descriptorShortage() { return descriptorsRunOut() ? tooManyOpenFiles() : std::string(); }
