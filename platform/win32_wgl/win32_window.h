@@ -32,6 +32,7 @@ struct Win32Window final : WindowSystemState {
   WindowVisibility visibility;
   std::int64_t coverCheckedAt = 0;  // on the pace's clock
   WindowedPlace windowed;
+  RECT askedPlace = {};  // the window's rectangle as the program asked for it
   wchar_t highSurrogate = 0;  // the first half of a character beyond the BMP
   WindowEvents queued;        // heard by the window procedure, for the policy to take
 

@@ -16,14 +16,14 @@ namespace {
 constexpr DWORD extendedStyle = WS_EX_APPWINDOW;
 
 // What a failure of the system to make a window means: the resources ran
-// out, or there is no desktop to make one on (a Windows without one, or
-// Wine without a display).
+// out, or there is no desktop to make one on (a session without one, or
+// Wine without an X display).
 WindowFailure windowFailureFor(const char* what, DWORD error) {
   const bool outOfResources =
       error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY || error == ERROR_NO_SYSTEM_RESOURCES ||
       error == ERROR_NOT_ENOUGH_QUOTA;
   return windowFailure(outOfResources ? WindowFailureKind::outOfResources : WindowFailureKind::noDisplay,
-                       std::string(what) + (error != 0 ? ": " + systemWords(error) : std::string()));
+                       std::string(what) + (error != 0 ? " (Windows says: " + systemWords(error) + ")" : std::string()));
 }
 
 RECT workArea() {
@@ -48,6 +48,7 @@ void placeAsAsked(Win32Window& w, const WindowRequest& request) {
   if (!request.positionGiven) flags |= SWP_NOMOVE;
   SetWindowPos(w.window, nullptr, around.left, around.top, around.right - around.left, around.bottom - around.top,
                flags);
+  GetWindowRect(w.window, &w.askedPlace);
 }
 
 }  // namespace
@@ -55,7 +56,7 @@ void placeAsAsked(Win32Window& w, const WindowRequest& request) {
 MaybeWindowFailure registerWindowClass(Win32Window& w) {
   if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                           reinterpret_cast<LPCWSTR>(reinterpret_cast<void*>(&windowProcedure)), &w.module))
-    return windowFailureFor("the library cannot name its own module", GetLastError());
+    return windowFailureFor("the library cannot find its own module", GetLastError());
   WNDCLASSEXW windowClass = {};
   windowClass.cbSize = sizeof windowClass;
   windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
@@ -65,7 +66,7 @@ MaybeWindowFailure registerWindowClass(Win32Window& w) {
   const std::wstring name = utf16Of(plenaraWindowClass);
   windowClass.lpszClassName = name.c_str();
   w.windowClass = RegisterClassExW(&windowClass);
-  if (w.windowClass == 0) return windowFailureFor("Windows does not register the window's class", GetLastError());
+  if (w.windowClass == 0) return windowFailureFor("the window's class cannot be registered", GetLastError());
   return {};
 }
 
@@ -75,7 +76,7 @@ MaybeWindowFailure makeHiddenWindow(Win32Window& w, const WindowRequest& request
   const HWND made = CreateWindowExW(extendedStyle, classNamed(w.windowClass), wideTitle.c_str(), framedStyle,
                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                                     w.module, &w);
-  if (made == nullptr) return windowFailureFor("Windows has no desktop to make the window on", GetLastError());
+  if (made == nullptr) return windowFailureFor("there is no desktop to make the window on", GetLastError());
   w.window = made;
   placeAsAsked(w, request);
   w.dc = GetDC(w.window);
