@@ -1,34 +1,54 @@
 #include "platform/win32_wgl/full_screen.h"
 
+#include "platform/win32_wgl/dpi.h"
+
 namespace win32_wgl {
 
 namespace {
 
-RECT monitorOf(HWND window) {
+MONITORINFO monitorInfoOf(HWND window) {
   MONITORINFO monitor = {};
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
-  return monitor.rcMonitor;
+  return monitor;
+}
+
+RECT monitorOf(HWND window) { return monitorInfoOf(window).rcMonitor; }
+
+RECT clientOnScreen(HWND window) {
+  RECT client = {};
+  GetClientRect(window, &client);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  return client;
 }
 
 LONG framed(LONG style) { return static_cast<LONG>((static_cast<DWORD>(style) & ~WS_POPUP) | framedStyle); }
 
 bool fillsItsMonitor(HWND window) {
-  RECT client = {};
-  GetClientRect(window, &client);
-  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  const RECT client = clientOnScreen(window);
   const RECT monitor = monitorOf(window);
   return client.left <= monitor.left && client.top <= monitor.top && client.right >= monitor.right &&
          client.bottom >= monitor.bottom;
 }
 
-// Saves the style and placement to give back: a window that lost its frame
-// to an F11 whose full screen was left otherwise gets its frame back too.
+// A window that lost its frame to an F11 whose full screen was left
+// otherwise (a window manager's key under Wine) is given back its frame
+// around the client area it has: the placement to give back is that of the
+// framed window. A placement is in the work area's coordinates.
+void frameThePlacement(const Win32Window& w, WINDOWPLACEMENT& placement) {
+  const MONITORINFO monitor = monitorInfoOf(w.window);
+  RECT around = windowAround(clientOnScreen(w.window), framedStyle, static_cast<DWORD>(GetWindowLongW(w.window, GWL_EXSTYLE)), w.dpi);
+  OffsetRect(&around, monitor.rcMonitor.left - monitor.rcWork.left, monitor.rcMonitor.top - monitor.rcWork.top);
+  placement.rcNormalPosition = around;
+}
+
+// Saves the style and placement to give back.
 void fill(Win32Window& w) {
   const LONG style = GetWindowLongW(w.window, GWL_STYLE);
   w.windowed.placement.length = sizeof w.windowed.placement;
   w.windowed.saved = GetWindowPlacement(w.window, &w.windowed.placement) != 0;
   w.windowed.style = (style & WS_CAPTION) != 0 ? style : framed(style);
+  if ((style & WS_CAPTION) == 0 && (style & (WS_MINIMIZE | WS_MAXIMIZE)) == 0) frameThePlacement(w, w.windowed.placement);
   const RECT monitor = monitorOf(w.window);
   SetWindowLongW(w.window, GWL_STYLE, static_cast<LONG>((static_cast<DWORD>(style) & ~WS_OVERLAPPEDWINDOW) | WS_POPUP));
   SetWindowPos(w.window, HWND_TOP, monitor.left, monitor.top, monitor.right - monitor.left,
