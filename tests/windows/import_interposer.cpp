@@ -11,6 +11,7 @@
 //   STOP_AT_SWAPS=1,40  after those swaps (counted from 1) the program holds,
 //   STOP_FOLDER=FOLDER  with the file FOLDER\held-N there, until it is gone
 //   NO_PIXEL_FORMAT=1   ChoosePixelFormat offers no pixel format
+//   NO_CONTEXT=1        wglCreateContext makes no context
 // Moments are in nanoseconds on the performance counter, as the pace reads
 // its clock.
 #include <cstdio>
@@ -98,6 +99,11 @@ BOOL WINAPI setWaitableTimer(HANDLE timer, const LARGE_INTEGER* due, LONG period
 
 int WINAPI choosePixelFormat(HDC, const PIXELFORMATDESCRIPTOR*) { return 0; }
 
+HGLRC WINAPI createContext(HDC) {
+  SetLastError(ERROR_NOT_SUPPORTED);
+  return nullptr;
+}
+
 // Puts `replacement` where `module` finds `function` of `dll`; the function
 // it had there, or null where it imports no such function.
 void* replaceImport(HMODULE module, const char* dll, const char* function, void* replacement) {
@@ -149,6 +155,7 @@ const LibraryHeader* realHeader() {
   realSwapBuffers = replaced(real, "gdi32.dll", "SwapBuffers", &swapBuffers);
   realSetWaitableTimer = replaced(real, "kernel32.dll", "SetWaitableTimer", &setWaitableTimer);
   if (!variable(L"NO_PIXEL_FORMAT").empty()) replaced(real, "gdi32.dll", "ChoosePixelFormat", &choosePixelFormat);
+  if (!variable(L"NO_CONTEXT").empty()) replaced(real, "opengl32.dll", "wglCreateContext", &createContext);
   return entry != nullptr ? entry() : nullptr;
 }
 

@@ -121,15 +121,16 @@ TEST_F(RecordedRunTest, EscapeInsideTheKeyCallbackClosesTheLibraryLastAndOnce) {
 }
 
 // The shipped library loads (its checks pass on Windows' own loader), and
-// without a window system of its own yet it says so in the contract's
-// words: status 1 and one line.
-TEST(ShippedLibrary, LoadsAndSaysOnOneLineThatNoWindowOpens) {
+// where there is no desktop to make the window on (Wine without an X
+// display) it says so in the contract's words: status 1 and one line. The
+// window it makes on a desktop is the tests' of tests/wine/.
+TEST(ShippedLibrary, LoadsAndSaysOnOneLineThatThereIsNoDesktop) {
   const WindowsProgramFolder folder(L"shipped", SHIPPED_LIBRARY);
-  const ProgramRun run = runProgram(folder.program());
+  const ProgramRun run = runProgram(folder.program(), {}, {L"DISPLAY="});
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.status, 1u);
   EXPECT_EQ(run.out, withWindowsLineEnds(usageText));
-  const std::string line = "plenara: the window could not be opened: no display";
+  const std::string line = "plenara: the window could not be opened: no display: ";
   EXPECT_EQ(run.err.substr(0, line.size()), line);
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   EXPECT_EQ(run.err.substr(run.err.size() - 2), "\r\n");
