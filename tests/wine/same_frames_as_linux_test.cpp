@@ -23,6 +23,7 @@
 #include <fstream>
 
 #include "app/solid_table.h"
+#include "harness/child_process.h"
 #include "harness/files.h"
 #include "harness/program_layout.h"
 #include "harness/wine_programs.h"
@@ -61,9 +62,10 @@ char processState(pid_t pid) {
   return end == std::string::npos || end + 2 >= text.size() ? '?' : text[end + 2];
 }
 
-// The Linux program under X11: held at frame 1, given the keys, and held
-// again at `frame`; the picture of its window then.
-Picture linuxFrame(const Showing& showing, int frame) {
+// The Linux program under X11: held at frame 1, given the keys (and the
+// size, where it is not the one it starts at), and held again at `frame`;
+// the picture of its window then.
+Picture linuxFrame(const Showing& showing, int frame, int width = 640, int height = 480) {
   VirtualDisplay display;
   if (!display.running()) return {};
   RunningProgram program(std::vector<std::string>{LINUX_PLENARA}, display,
@@ -73,6 +75,7 @@ Picture linuxFrame(const Showing& showing, int frame) {
   const auto stopped = [&] { return waitUntil([&] { return processState(program.pid()) == 'T'; }, 120.0); };
   const unsigned long window = client.waitForWindow(plenaraTitle, 60.0);
   if (window == 0 || !stopped()) return {};
+  if (width != 640 || height != 480) client.resize(window, width, height);
   for (unsigned long keysym : showing.keys) client.pressKey(window, keysym);
   kill(program.pid(), SIGCONT);
   if (!stopped()) return {};
@@ -110,15 +113,11 @@ Picture windowsFrame(const Showing& showing, int frame) {
   return picture;
 }
 
-class SameFramesAsLinuxTest : public testing::TestWithParam<Showing> {};
-
-TEST_P(SameFramesAsLinuxTest, TheWindowsProgramDrawsTheLinuxProgramsFrame) {
-  const Picture windows = windowsFrame(GetParam(), heldFrame);
-  const Picture linux = linuxFrame(GetParam(), heldFrame);
-  ASSERT_EQ(windows.width, 640);
-  ASSERT_EQ(windows.height, 480);
-  ASSERT_EQ(linux.width, 640);
-  ASSERT_EQ(linux.height, 480);
+// The pictures of one frame, held to the tolerance; every difference is
+// counted and written out.
+void expectSameFrame(const std::string& name, const Picture& windows, const Picture& linux) {
+  ASSERT_EQ(windows.width, linux.width);
+  ASSERT_EQ(windows.height, linux.height);
   ASSERT_GT(litPixels(linux), 1000) << "no solid in the Linux frame";
   int differing = 0, beyondTolerance = 0, largest = 0;
   for (std::size_t i = 0; i < windows.pixels.size(); ++i) {
@@ -130,9 +129,53 @@ TEST_P(SameFramesAsLinuxTest, TheWindowsProgramDrawsTheLinuxProgramsFrame) {
     beyondTolerance += difference > 2;
     largest = std::max(largest, difference);
   }
-  std::printf("%s at frame %d: %d pixels differ, %d by more than 2 levels, by at most %d levels\n",
-              GetParam().name.c_str(), heldFrame, differing, beyondTolerance, largest);
-  EXPECT_LE(beyondTolerance, 640 * 480 / 10000);
+  std::printf("%s at frame %d: %d pixels differ, %d by more than 2 levels, by at most %d levels\n", name.c_str(),
+              heldFrame, differing, beyondTolerance, largest);
+  EXPECT_LE(beyondTolerance, windows.width * windows.height / 10000);
+}
+
+class SameFramesAsLinuxTest : public testing::TestWithParam<Showing> {};
+
+TEST_P(SameFramesAsLinuxTest, TheWindowsProgramDrawsTheLinuxProgramsFrame) {
+  const Picture windows = windowsFrame(GetParam(), heldFrame);
+  ASSERT_EQ(windows.width, 640);
+  ASSERT_EQ(windows.height, 480);
+  expectSameFrame(GetParam().name, windows, linuxFrame(GetParam(), heldFrame));
+}
+
+// The prefix's DPI, for as long as the object lives: Windows' own setting
+// of the DPI, which every program of the prefix started meanwhile reads.
+class PrefixDpi {
+ public:
+  explicit PrefixDpi(int dpi) { set({"add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", std::to_string(dpi), "/f"}); }
+  ~PrefixDpi() { set({"delete", key, "/v", "LogPixels", "/f"}); }
+  PrefixDpi(const PrefixDpi&) = delete;
+  PrefixDpi& operator=(const PrefixDpi&) = delete;
+
+ private:
+  static constexpr const char* key = "HKCU\\Control Panel\\Desktop";
+  static void set(const std::vector<std::string>& words) {
+    std::vector<std::string> command = {"/usr/bin/wine", "reg"};
+    command.insert(command.end(), words.begin(), words.end());
+    ProcessOptions options;
+    options.environment = wineEnvironment();
+    runProcess(command, options);
+  }
+};
+
+// At 144 DPI (a scale of 1.5) the window of 640 x 480 is 960 x 720 pixels,
+// and it draws every one of them: its frame is the Linux program's at that
+// size, not one of 640 x 480 enlarged by the system.
+TEST(SameFramesAsLinuxAtAScale, AtOneAndAHalfTimesTheDpiItDrawsOneAndAHalfTimesThePixelsSharp) {
+  const Showing showing = {"dodecahedronAtScale", {XK_4}};
+  Picture windows;
+  {
+    const PrefixDpi scaled(144);
+    windows = windowsFrame(showing, heldFrame);
+  }
+  ASSERT_EQ(windows.width, 960);
+  ASSERT_EQ(windows.height, 720);
+  expectSameFrame(showing.name, windows, linuxFrame(showing, heldFrame, 960, 720));
 }
 
 INSTANTIATE_TEST_SUITE_P(Showings, SameFramesAsLinuxTest, testing::ValuesIn(showings()),
