@@ -49,7 +49,8 @@ std::string bitmapOf(const std::vector<png_byte>& rgba, int side) {
     std::string row(maskRow, '\0');
     for (int x = 0; x < side; ++x)
       if (rgba[(static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4 + 3] == 0)
-        row[static_cast<std::size_t>(x) / 8] = static_cast<char>(row[static_cast<std::size_t>(x) / 8] | (0x80 >> (x % 8)));
+        row[static_cast<std::size_t>(x) / 8] =
+            static_cast<char>(row[static_cast<std::size_t>(x) / 8] | (0x80 >> (x % 8)));
     bytes += row;
   }
   return bytes;
@@ -99,7 +100,8 @@ int main(int argc, char** argv) {
   std::vector<IconImage> images;
   for (int i = 2; i < argc; ++i) {
     images.push_back(imageOf(argv[i]));
-    if (images.back().side == 0) return std::fprintf(stderr, "%s: not a square PNG of at most 256 pixels\n", argv[i]), 1;
+    if (images.back().side == 0)
+      return std::fprintf(stderr, "%s: not a square PNG of at most 256 pixels\n", argv[i]), 1;
   }
   std::ofstream out(argv[1], std::ios::binary);
   out << iconFile(images);

@@ -1,32 +1,18 @@
 #include "platform/win32_wgl/full_screen.h"
 
-#include "platform/win32_wgl/dpi.h"
+#include "platform/win32_wgl/window_geometry.h"
 
 namespace win32_wgl {
 
 namespace {
 
-MONITORINFO monitorInfoOf(HWND window) {
-  MONITORINFO monitor = {};
-  monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
-  return monitor;
-}
-
-RECT monitorOf(HWND window) { return monitorInfoOf(window).rcMonitor; }
-
-RECT clientOnScreen(HWND window) {
-  RECT client = {};
-  GetClientRect(window, &client);
-  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
-  return client;
-}
+RECT monitorRect(HWND window) { return monitorOf(window).rcMonitor; }
 
 LONG framed(LONG style) { return static_cast<LONG>((static_cast<DWORD>(style) & ~WS_POPUP) | framedStyle); }
 
 bool fillsItsMonitor(HWND window) {
   const RECT client = clientOnScreen(window);
-  const RECT monitor = monitorOf(window);
+  const RECT monitor = monitorRect(window);
   return client.left <= monitor.left && client.top <= monitor.top && client.right >= monitor.right &&
          client.bottom >= monitor.bottom;
 }
@@ -36,8 +22,9 @@ bool fillsItsMonitor(HWND window) {
 // around the client area it has: the placement to give back is that of the
 // framed window. A placement is in the work area's coordinates.
 void frameThePlacement(const Win32Window& w, WINDOWPLACEMENT& placement) {
-  const MONITORINFO monitor = monitorInfoOf(w.window);
-  RECT around = windowAround(clientOnScreen(w.window), framedStyle, static_cast<DWORD>(GetWindowLongW(w.window, GWL_EXSTYLE)), w.dpi);
+  const MONITORINFO monitor = monitorOf(w.window);
+  RECT around = windowAround(clientOnScreen(w.window), framedStyle,
+                             static_cast<DWORD>(GetWindowLongW(w.window, GWL_EXSTYLE)), w.dpi);
   OffsetRect(&around, monitor.rcMonitor.left - monitor.rcWork.left, monitor.rcMonitor.top - monitor.rcWork.top);
   placement.rcNormalPosition = around;
 }
@@ -48,8 +35,9 @@ void fill(Win32Window& w) {
   w.windowed.placement.length = sizeof w.windowed.placement;
   w.windowed.saved = GetWindowPlacement(w.window, &w.windowed.placement) != 0;
   w.windowed.style = (style & WS_CAPTION) != 0 ? style : framed(style);
-  if ((style & WS_CAPTION) == 0 && (style & (WS_MINIMIZE | WS_MAXIMIZE)) == 0) frameThePlacement(w, w.windowed.placement);
-  const RECT monitor = monitorOf(w.window);
+  if ((style & WS_CAPTION) == 0 && (style & (WS_MINIMIZE | WS_MAXIMIZE)) == 0)
+    frameThePlacement(w, w.windowed.placement);
+  const RECT monitor = monitorRect(w.window);
   SetWindowLongW(w.window, GWL_STYLE, static_cast<LONG>((static_cast<DWORD>(style) & ~WS_OVERLAPPEDWINDOW) | WS_POPUP));
   SetWindowPos(w.window, HWND_TOP, monitor.left, monitor.top, monitor.right - monitor.left,
                monitor.bottom - monitor.top, SWP_NOOWNERZORDER | SWP_FRAMECHANGED);

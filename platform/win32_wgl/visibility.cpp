@@ -1,6 +1,7 @@
 #include "platform/win32_wgl/visibility.h"
 
 #include "platform/policy/frame_pace.h"
+#include "platform/win32_wgl/window_geometry.h"
 
 namespace win32_wgl {
 
@@ -36,13 +37,6 @@ bool hidesWhatIsBelow(HWND window) {
   const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
   if (style & WS_EX_TRANSPARENT) return false;
   return (style & WS_EX_LAYERED) == 0 || layeredIsOpaque(window);
-}
-
-RECT clientOnScreen(HWND window) {
-  RECT client = {};
-  GetClientRect(window, &client);
-  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
-  return client;
 }
 
 // The part of a window that hides what is below it: its region where it

@@ -29,7 +29,8 @@ std::string wantedBuffers(unsigned int displayMode) {
 // Whether the format has what the display mode asks for: ChoosePixelFormat
 // gives the closest it has, which may lack some of it.
 bool fits(const PIXELFORMATDESCRIPTOR& format, unsigned int displayMode) {
-  const DWORD needed = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | ((displayMode & tinyglModeDouble) ? PFD_DOUBLEBUFFER : 0);
+  const DWORD needed =
+      PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | ((displayMode & tinyglModeDouble) ? PFD_DOUBLEBUFFER : 0);
   return (format.dwFlags & needed) == needed && format.iPixelType == PFD_TYPE_RGBA && format.cRedBits >= 8 &&
          format.cGreenBits >= 8 && format.cBlueBits >= 8 && (!(displayMode & tinyglModeDepth) || format.cDepthBits > 0);
 }
@@ -62,6 +63,11 @@ DWORD refreshOf(HWND window) {
   return mode.dmDisplayFrequency;
 }
 
+// Swaps every this many refreshes give 60 frames a second where the
+// refresh, in whole Hz as Windows tells it, is a whole multiple of 60; 1
+// elsewhere, and where Windows tells 0 or 1 (the hardware's default).
+int swapIntervalFor(DWORD hertz) { return hertz >= 60 && hertz % 60 == 0 ? static_cast<int>(hertz / 60) : 1; }
+
 }  // namespace
 
 MaybeWindowFailure choosePixelFormat(HDC dc, unsigned int displayMode) {
@@ -78,10 +84,11 @@ MaybeWindowFailure choosePixelFormat(HDC dc, unsigned int displayMode) {
   const int chosen = ChoosePixelFormat(dc, &wanted);
   PIXELFORMATDESCRIPTOR format = {};
   if (chosen == 0 || DescribePixelFormat(dc, chosen, sizeof format, &format) == 0 || !fits(format, displayMode))
-    return windowFailure(WindowFailureKind::noVisual, "the desktop has no pixel format with " + wantedBuffers(displayMode));
-  if (!SetPixelFormat(dc, chosen, &format))
     return windowFailure(WindowFailureKind::noVisual,
-                         "the window does not take pixel format " + std::to_string(chosen) + ": " + systemWords(GetLastError()));
+                         "the desktop has no pixel format with " + wantedBuffers(displayMode));
+  if (!SetPixelFormat(dc, chosen, &format))
+    return windowFailure(WindowFailureKind::noVisual, "the window does not take pixel format " +
+                                                          std::to_string(chosen) + ": " + systemWords(GetLastError()));
   return {};
 }
 
@@ -94,8 +101,6 @@ MaybeWindowFailure makeContextCurrent(Win32Window& w) {
                          "WGL could not make the context current: " + systemWords(GetLastError()));
   return {};
 }
-
-int swapIntervalFor(DWORD hertz) { return hertz >= 60 && hertz % 60 == 0 ? static_cast<int>(hertz / 60) : 1; }
 
 void syncSwapsToRefresh(const Win32Window& w) {
   if (!hasSwapControl(w.dc)) return;

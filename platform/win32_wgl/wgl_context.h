@@ -15,8 +15,5 @@ namespace win32_wgl {
 MaybeWindowFailure choosePixelFormat(HDC dc, unsigned int displayMode);
 MaybeWindowFailure makeContextCurrent(Win32Window& w);
 void syncSwapsToRefresh(const Win32Window& w);
-// The swaps' interval for a refresh of `hertz`, as Windows tells it: 0 or 1
-// for the hardware's default.
-int swapIntervalFor(DWORD hertz);
 
 }  // namespace win32_wgl

@@ -32,7 +32,7 @@ struct Win32Window final : WindowSystemState {
   WindowVisibility visibility;
   std::int64_t coverCheckedAt = 0;  // on the pace's clock
   WindowedPlace windowed;
-  RECT askedPlace = {};  // the window's rectangle as the program asked for it
+  RECT askedPlace = {};       // the window's rectangle as the program asked for it
   wchar_t highSurrogate = 0;  // the first half of a character beyond the BMP
   WindowEvents queued;        // heard by the window procedure, for the policy to take
 
@@ -41,9 +41,7 @@ struct Win32Window final : WindowSystemState {
 };
 
 // A class by its atom, where a class name is asked for.
-inline LPCWSTR classNamed(ATOM windowClass) {
-  return reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(windowClass));
-}
+inline LPCWSTR classNamed(ATOM windowClass) { return reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(windowClass)); }
 
 inline Win32Window* windowOf(HWND window) {
   return reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/policy/window_icon.h"
-#include "platform/win32_wgl/dpi.h"
+#include "platform/win32_wgl/window_geometry.h"
 
 namespace win32_wgl {
 

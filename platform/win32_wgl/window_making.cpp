@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/win32_wgl/dpi.h"
+#include "platform/win32_wgl/window_geometry.h"
 #include "platform/win32_wgl/full_screen.h"
 #include "platform/win32_wgl/system_words.h"
 #include "platform/win32_wgl/visibility.h"
@@ -19,11 +19,11 @@ constexpr DWORD extendedStyle = WS_EX_APPWINDOW;
 // out, or there is no desktop to make one on (a session without one, or
 // Wine without an X display).
 WindowFailure windowFailureFor(const char* what, DWORD error) {
-  const bool outOfResources =
-      error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY || error == ERROR_NO_SYSTEM_RESOURCES ||
-      error == ERROR_NOT_ENOUGH_QUOTA;
-  return windowFailure(outOfResources ? WindowFailureKind::outOfResources : WindowFailureKind::noDisplay,
-                       std::string(what) + (error != 0 ? " (Windows says: " + systemWords(error) + ")" : std::string()));
+  const bool outOfResources = error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY ||
+                              error == ERROR_NO_SYSTEM_RESOURCES || error == ERROR_NOT_ENOUGH_QUOTA;
+  return windowFailure(
+      outOfResources ? WindowFailureKind::outOfResources : WindowFailureKind::noDisplay,
+      std::string(what) + (error != 0 ? " (Windows says: " + systemWords(error) + ")" : std::string()));
 }
 
 RECT workArea() {
@@ -73,9 +73,9 @@ MaybeWindowFailure registerWindowClass(Win32Window& w) {
 MaybeWindowFailure makeHiddenWindow(Win32Window& w, const WindowRequest& request, const char* title) {
   const std::wstring wideTitle = utf16Of(title);
   SetLastError(0);
-  const HWND made = CreateWindowExW(extendedStyle, classNamed(w.windowClass), wideTitle.c_str(), framedStyle,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                    w.module, &w);
+  const HWND made =
+      CreateWindowExW(extendedStyle, classNamed(w.windowClass), wideTitle.c_str(), framedStyle, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, w.module, &w);
   if (made == nullptr) return windowFailureFor("there is no desktop to make the window on", GetLastError());
   w.window = made;
   placeAsAsked(w, request);

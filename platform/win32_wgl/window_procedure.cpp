@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "platform/policy/key_bytes.h"
-#include "platform/win32_wgl/dpi.h"
+#include "platform/win32_wgl/window_geometry.h"
 #include "platform/win32_wgl/visibility.h"
 
 namespace win32_wgl {
@@ -62,8 +62,9 @@ void painted(Win32Window& w) {
 // largest Windows allows.
 void limitSize(const Win32Window& w, MINMAXINFO& limits) {
   if (w.largestWidth <= 0 || w.largestHeight <= 0) return;
-  const RECT around = windowAround({0, 0, w.largestWidth, w.largestHeight}, static_cast<DWORD>(GetWindowLongW(w.window, GWL_STYLE)),
-                                   static_cast<DWORD>(GetWindowLongW(w.window, GWL_EXSTYLE)), w.dpi);
+  const RECT around =
+      windowAround({0, 0, w.largestWidth, w.largestHeight}, static_cast<DWORD>(GetWindowLongW(w.window, GWL_STYLE)),
+                   static_cast<DWORD>(GetWindowLongW(w.window, GWL_EXSTYLE)), w.dpi);
   limits.ptMaxTrackSize.x = std::min(limits.ptMaxTrackSize.x, around.right - around.left);
   limits.ptMaxTrackSize.y = std::min(limits.ptMaxTrackSize.y, around.bottom - around.top);
 }
@@ -81,19 +82,40 @@ void followDpi(Win32Window& w, WPARAM dpis, LPARAM suggested) {
 // handling.
 std::optional<LRESULT> hear(Win32Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CHAR: heardCharacter(w, wParam); return 0;
-    case WM_KEYDOWN: heardKeyDown(w, wParam, lParam); return 0;
+    case WM_CHAR:
+      heardCharacter(w, wParam);
+      return 0;
+    case WM_KEYDOWN:
+      heardKeyDown(w, wParam, lParam);
+      return 0;
     // F10 alone, and ALT pressed and let go alone, would open the window's
     // menu, whose loop holds the frames until a key closes it.
-    case WM_SYSKEYDOWN: if (wParam == VK_F10) return 0; break;
-    case WM_SYSCOMMAND: if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) return 0; break;
-    case WM_SIZE: heardSize(w, wParam, lParam); return 0;
-    case WM_WINDOWPOSCHANGED: followVisibility(w, false); break;
-    case WM_PAINT: painted(w); return 0;
-    case WM_ERASEBKGND: return 1;  // the frames draw every pixel
-    case WM_CLOSE: w.queued.push_back(eventOf(WindowEvent::Kind::close)); return 0;
-    case WM_GETMINMAXINFO: limitSize(w, *reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
-    case WM_DPICHANGED: followDpi(w, wParam, lParam); return 0;
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_F10) return 0;
+      break;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) return 0;
+      break;
+    case WM_SIZE:
+      heardSize(w, wParam, lParam);
+      return 0;
+    case WM_WINDOWPOSCHANGED:
+      followVisibility(w, false);
+      break;
+    case WM_PAINT:
+      painted(w);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the frames draw every pixel
+    case WM_CLOSE:
+      w.queued.push_back(eventOf(WindowEvent::Kind::close));
+      return 0;
+    case WM_GETMINMAXINFO:
+      limitSize(w, *reinterpret_cast<MINMAXINFO*>(lParam));
+      return 0;
+    case WM_DPICHANGED:
+      followDpi(w, wParam, lParam);
+      return 0;
     case WM_DESTROY:
       // The backend lets go of the window from its state's destructor,
       // which stops the messages first: this one is someone else's doing.

@@ -38,8 +38,7 @@ MaybeWindowFailure connect(WindowSystemState& state, const WindowRequest&) {
 
 // The window stays hidden until its GL is ready, so that no window shows
 // where there is no pixel format or context for it.
-MaybeWindowFailure makeWindow(WindowSystemState& state, const WindowRequest& request, const char* title,
-                              WindowGl& gl) {
+MaybeWindowFailure makeWindow(WindowSystemState& state, const WindowRequest& request, const char* title, WindowGl& gl) {
   Win32Window& w = win32Of(state);
   gl = WindowGl::openGl;
   if (MaybeWindowFailure failure = makeHiddenWindow(w, request, title)) return failure;

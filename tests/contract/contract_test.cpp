@@ -322,7 +322,8 @@ void expectProjectsIcon(const std::vector<long>& icon, std::size_t at) {
   ASSERT_EQ(drawn.width, side);
   int opaque = 0, unlike = 0;
   for (long i = 0; i < side * side; ++i) {
-    const auto pixel = static_cast<std::uint32_t>(static_cast<unsigned long>(icon[at + 2 + static_cast<std::size_t>(i)]));
+    const long item = icon[at + 2 + static_cast<std::size_t>(i)];
+    const auto pixel = static_cast<std::uint32_t>(static_cast<unsigned long>(item));
     if (pixel >> 24 != 0xFF) continue;
     ++opaque;
     unlike += (pixel & 0xFFFFFF) != drawn.pixels[static_cast<std::size_t>(i)];
@@ -475,9 +476,11 @@ TEST_P(ContractTest, KeepsThePaceOfSixtyFramesASecondUnlessVblankModeIsZero) {
     const std::string swapLog = folder + (lifted ? "/lifted-swaps.log" : "/paced-swaps.log");
     std::vector<std::string> environment = {"PROBE_SLOW_FRAMES=10"};
     if (wine)
-      environment.insert(environment.end(), {"SLEEP_LOG=" + windowsPathOf(sleepLog), "SWAP_LOG=" + windowsPathOf(swapLog)});
+      environment.insert(environment.end(),
+                         {"SLEEP_LOG=" + windowsPathOf(sleepLog), "SWAP_LOG=" + windowsPathOf(swapLog)});
     else
-      environment.insert(environment.end(), {"LD_PRELOAD=" PACE_LOG_PRELOAD, "SLEEP_LOG=" + sleepLog, "SWAP_LOG=" + swapLog});
+      environment.insert(environment.end(),
+                         {"LD_PRELOAD=" PACE_LOG_PRELOAD, "SLEEP_LOG=" + sleepLog, "SWAP_LOG=" + swapLog});
     if (lifted) environment.push_back("vblank_mode=0");
     LiveRun run(GetParam(), probe, environment);
     ASSERT_NE(run.window(), 0u) << run.program.standardError();
@@ -565,7 +568,8 @@ const Concealment concealments[] = {
            client.iconify(window);
            return std::function<void()>([&client, window] { client.restore(window); });
          },
-     .notOnWayland = "a Wayland client cannot be iconified from outside, nor told it is (xdg-shell 5 has no such state)",
+     .notOnWayland =
+         "a Wayland client cannot be iconified from outside, nor told it is (xdg-shell 5 has no such state)",
      .hideUnderWine =
          [](LiveRun& run) {
            const unsigned long window = run.window();

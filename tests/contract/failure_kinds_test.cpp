@@ -205,7 +205,8 @@ class WineFailureTest : public testing::TestWithParam<std::tuple<RegisteredBacke
 TEST_P(WineFailureTest, EndsWithStatusOneAndOneLineOfItsKind) {
   const auto& [backend, kind] = GetParam();
   const std::string folder = makeWineFolder(backend.name);
-  const std::string binary = layOutProgram(folder, PLENARA_BINARY, kind.interposed ? IMPORT_INTERPOSER : backend.module);
+  const std::string library = kind.interposed ? IMPORT_INTERPOSER : backend.module;
+  const std::string binary = layOutProgram(folder, PLENARA_BINARY, library);
   if (kind.interposed) {
     std::filesystem::create_directories(folder + "/libs/interposed");
     std::filesystem::copy_file(backend.module, folder + "/libs/interposed/tinygl.library");

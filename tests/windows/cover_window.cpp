@@ -22,10 +22,10 @@ int main() {
   cover.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   cover.lpszClassName = L"PlenaraTestCover";
   if (RegisterClassExW(&cover) == 0) return 1;
-  const HWND window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, cover.lpszClassName, L"cover",
-                                      WS_POPUP, GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                                      GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN), nullptr,
-                                      nullptr, cover.hInstance, nullptr);
+  const HWND window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, cover.lpszClassName,
+                                      L"cover", WS_POPUP, GetSystemMetrics(SM_XVIRTUALSCREEN),
+                                      GetSystemMetrics(SM_YVIRTUALSCREEN), GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                                      GetSystemMetrics(SM_CYVIRTUALSCREEN), nullptr, nullptr, cover.hInstance, nullptr);
   if (window == nullptr) return 1;
   ShowWindow(window, SW_SHOWNOACTIVATE);
   UpdateWindow(window);

@@ -72,7 +72,8 @@ bool stopsAfter(long count) {
 // that says so.
 void holdAfter(long swap) {
   const std::wstring held = variable(L"STOP_FOLDER") + L"\\held-" + std::to_wstring(swap);
-  const HANDLE file = CreateFileW(held.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file =
+      CreateFileW(held.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
   CloseHandle(file);
   while (GetFileAttributesW(held.c_str()) != INVALID_FILE_ATTRIBUTES) Sleep(5);
@@ -108,9 +109,11 @@ HGLRC WINAPI createContext(HDC) {
 // it had there, or null where it imports no such function.
 void* replaceImport(HMODULE module, const char* dll, const char* function, void* replacement) {
   auto* base = reinterpret_cast<unsigned char*>(module);
-  const auto& headers = *reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+  const auto& headers =
+      *reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
   const IMAGE_DATA_DIRECTORY& imports = headers.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-  for (auto* from = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); from->Name != 0; ++from) {
+  for (auto* from = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); from->Name != 0;
+       ++from) {
     if (_stricmp(reinterpret_cast<const char*>(base + from->Name), dll) != 0) continue;
     auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + from->OriginalFirstThunk);
     auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + from->FirstThunk);
@@ -150,8 +153,8 @@ const LibraryHeader* realHeader() {
   const HMODULE real = LoadLibraryExW(interposedLibrary().c_str(), nullptr,
                                       LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (real == nullptr) return nullptr;
-  const auto entry = reinterpret_cast<LibraryEntryPoint>(
-      reinterpret_cast<void*>(GetProcAddress(real, PLATFORM_LIBRARY_ENTRY_POINT)));
+  const auto entry =
+      reinterpret_cast<LibraryEntryPoint>(reinterpret_cast<void*>(GetProcAddress(real, PLATFORM_LIBRARY_ENTRY_POINT)));
   realSwapBuffers = replaced(real, "gdi32.dll", "SwapBuffers", &swapBuffers);
   realSetWaitableTimer = replaced(real, "kernel32.dll", "SetWaitableTimer", &setWaitableTimer);
   if (!variable(L"NO_PIXEL_FORMAT").empty()) replaced(real, "gdi32.dll", "ChoosePixelFormat", &choosePixelFormat);

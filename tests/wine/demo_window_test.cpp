@@ -138,10 +138,12 @@ TEST_F(WineDemoWindowTest, ReturnSwitchesBetweenSmoothAndFlatShading) {
 TEST_F(WineDemoWindowTest, F11FillsTheScreenAndGivesTheWindowBackItsPlace) {
   const WindowGeometry before = client.geometry(window);
   const auto hasPlace = [&](int x, int y, int width, int height) {
-    return waitUntil([&] {
-      const WindowGeometry g = client.geometry(window);
-      return g.x == x && g.y == y && g.width == width && g.height == height;
-    }, 10.0);
+    return waitUntil(
+        [&] {
+          const WindowGeometry g = client.geometry(window);
+          return g.x == x && g.y == y && g.width == width && g.height == height;
+        },
+        10.0);
   };
   const auto describe = [&] {
     const WindowGeometry g = client.geometry(window);

@@ -49,9 +49,8 @@ std::string asTraced(const std::string& recorded) {
 
 // The GL's functions whose integer-looking arguments the recording writes
 // as floats or doubles.
-const std::vector<std::string> floatCalls = {"glClearDepth", "glClearColor", "glColor3f",  "glFrustum",
-                                             "glTranslatef", "glScalef",     "glRotatef",  "glNormal3f",
-                                             "glVertex3f"};
+const std::vector<std::string> floatCalls = {"glClearDepth", "glClearColor", "glColor3f",  "glFrustum", "glTranslatef",
+                                             "glScalef",     "glRotatef",    "glNormal3f", "glVertex3f"};
 
 // A recorded float or double as printf's %f shows it, as the trace does:
 // read back as the float or the double it was (its text tells every value
@@ -133,15 +132,16 @@ struct HeldKey {
   const char* key;
   int code;
 };
-const HeldKey heldKeys[] = {{4, "2", '2'},        {7, "3", '3'},   {10, "4", '4'},
-                            {13, "Return", 13},   {16, "5", '5'},  {19, "space", 32}};
+const HeldKey heldKeys[] = {{4, "2", '2'},      {7, "3", '3'},  {10, "4", '4'},
+                            {13, "Return", 13}, {16, "5", '5'}, {19, "space", 32}};
 constexpr int lastSwap = 22;
 
 TEST(GlCallsUnderWine, OpenGl32IsGivenTheProgramsCallsAndNoOthers) {
   // The program's calls, on the recording library: a key given at frame F
   // is taken after the F-th frame's swap, the start's swap before them.
   std::string script = "size=640x480 frames=" + std::to_string(lastSwap - 1);
-  for (const HeldKey& held : heldKeys) script += " key=" + std::to_string(held.swap - 1) + ":" + std::to_string(held.code);
+  for (const HeldKey& held : heldKeys)
+    script += " key=" + std::to_string(held.swap - 1) + ":" + std::to_string(held.code);
   const std::string recordedFolder = makeWineFolder("recorded");
   const std::string recorded = layOutProgram(recordedFolder, PLENARA_BINARY, WINDOWS_RECORDING_LIBRARY);
   ProcessOptions options;

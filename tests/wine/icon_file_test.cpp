@@ -14,7 +14,8 @@ namespace {
 
 std::uint32_t littleEndian(const std::string& bytes, std::size_t at, int size) {
   std::uint32_t value = 0;
-  for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  for (int i = size - 1; i >= 0; --i)
+    value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
   return value;
 }
 
@@ -44,7 +45,8 @@ void expectSameBitmap(const std::string& bitmap, const std::vector<png_byte>& rg
     for (int x = 0; x < side; ++x) {
       const std::size_t row = static_cast<std::size_t>(side - 1 - y);
       const std::size_t at = 40 + (row * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)) * 4;
-      const png_byte* wanted = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)) * 4];
+      const png_byte* wanted =
+          &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)) * 4];
       const auto byte = [&](std::size_t i) { return static_cast<png_byte>(bitmap[at + i]); };
       const std::size_t maskAt = 40 + pixels * 4 + row * maskRow + static_cast<std::size_t>(x) / 8;
       const bool clear = (static_cast<unsigned char>(bitmap[maskAt]) & (0x80 >> (x % 8))) != 0;

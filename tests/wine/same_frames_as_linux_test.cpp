@@ -49,7 +49,8 @@ std::vector<Showing> showings() {
   std::vector<Showing> all;
   for (int i = 0; i < solidCount; ++i)
     all.push_back({std::string("solid") + solidTable[i].key, {static_cast<unsigned char>(solidTable[i].key)}});
-  all.insert(all.end(), {{"greyIcosahedron", {XK_5, XK_space}}, {"flatDodecahedron", {XK_4, XK_Return}},
+  all.insert(all.end(), {{"greyIcosahedron", {XK_5, XK_space}},
+                         {"flatDodecahedron", {XK_4, XK_Return}},
                          {"flatCube", {XK_2, XK_Return}}});
   return all;
 }
@@ -68,9 +69,9 @@ char processState(pid_t pid) {
 Picture linuxFrame(const Showing& showing, int frame, int width = 640, int height = 480) {
   VirtualDisplay display;
   if (!display.running()) return {};
-  RunningProgram program(std::vector<std::string>{LINUX_PLENARA}, display,
-                         {"LD_PRELOAD=" FRAME_STOP_PRELOAD, "STOP_AT_SWAPS=1," + std::to_string(frame),
-                          "PLENARA_WINDOW_SYSTEM=x11"});
+  RunningProgram program(
+      std::vector<std::string>{LINUX_PLENARA}, display,
+      {"LD_PRELOAD=" FRAME_STOP_PRELOAD, "STOP_AT_SWAPS=1," + std::to_string(frame), "PLENARA_WINDOW_SYSTEM=x11"});
   XClient client(display);
   const auto stopped = [&] { return waitUntil([&] { return processState(program.pid()) == 'T'; }, 120.0); };
   const unsigned long window = client.waitForWindow(plenaraTitle, 60.0);
@@ -93,9 +94,9 @@ Picture windowsFrame(const Showing& showing, int frame) {
   std::filesystem::copy_file(WINDOWS_LIBRARY, folder + "/libs/interposed/tinygl.library");
   VirtualDisplay display;
   if (!display.running()) return {};
-  RunningProgram program(underWine(binary), display.name(),
-                         wineEnvironment({"STOP_AT_SWAPS=1," + std::to_string(frame),
-                                          "STOP_FOLDER=" + windowsPathOf(folder)}));
+  RunningProgram program(
+      underWine(binary), display.name(),
+      wineEnvironment({"STOP_AT_SWAPS=1," + std::to_string(frame), "STOP_FOLDER=" + windowsPathOf(folder)}));
   XClient client(display);
   const auto held = [&](int swap) {
     const std::string file = folder + "/held-" + std::to_string(swap);
@@ -147,7 +148,9 @@ TEST_P(SameFramesAsLinuxTest, TheWindowsProgramDrawsTheLinuxProgramsFrame) {
 // of the DPI, which every program of the prefix started meanwhile reads.
 class PrefixDpi {
  public:
-  explicit PrefixDpi(int dpi) { set({"add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", std::to_string(dpi), "/f"}); }
+  explicit PrefixDpi(int dpi) {
+    set({"add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", std::to_string(dpi), "/f"});
+  }
   ~PrefixDpi() { set({"delete", key, "/v", "LogPixels", "/f"}); }
   PrefixDpi(const PrefixDpi&) = delete;
   PrefixDpi& operator=(const PrefixDpi&) = delete;

@@ -1,4 +1,4 @@
-#include "platform/win32_wgl/dpi.h"
+#include "platform/win32_wgl/window_geometry.h"
 
 namespace win32_wgl {
 
@@ -27,8 +27,7 @@ UINT dpiOfWindow(HWND window) {
 int pixelsAtDpi(int units, UINT dpi) { return MulDiv(units, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI); }
 
 RECT windowAround(RECT client, DWORD style, DWORD extendedStyle, UINT dpi) {
-  static const auto forDpi =
-      user32Function<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
+  static const auto forDpi = user32Function<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
   RECT around = client;
   if (forDpi == nullptr || !forDpi(&around, style, FALSE, extendedStyle, dpi)) {
     around = client;
@@ -40,6 +39,20 @@ RECT windowAround(RECT client, DWORD style, DWORD extendedStyle, UINT dpi) {
 int metricAtDpi(int metric, UINT dpi) {
   static const auto forDpi = user32Function<int(WINAPI*)(int, UINT)>("GetSystemMetricsForDpi");
   return forDpi != nullptr ? forDpi(metric, dpi) : GetSystemMetrics(metric);
+}
+
+RECT clientOnScreen(HWND window) {
+  RECT client = {};
+  GetClientRect(window, &client);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  return client;
+}
+
+MONITORINFO monitorOf(HWND window) {
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+  return monitor;
 }
 
 }  // namespace win32_wgl
