@@ -104,7 +104,8 @@ endfunction()
 # system NAME::windowSystem (platform/policy/window_system.h). KIND is
 # WINDOW for a window system of the shipped library, which chooses among
 # them at run time: SYSTEM is its name for PLENARA_WINDOW_SYSTEM, SESSION
-# the desktop session its tests run it in (x11 or wayland), and PREFERENCE
+# the desktop session its tests run it in (x11, wayland, or wine for a
+# window system of the Windows build), and PREFERENCE
 # the order they are tried in, lowest first. KIND is OFF_SCREEN for a
 # backend of its own module tinygl_NAME, run by a script. This one call
 # registers the backend for the build, for PLENARA_BACKEND, for installing
@@ -218,4 +219,46 @@ function(plenara_fill_in_solids template output)
             ${definitions} -P ${PROJECT_SOURCE_DIR}/cmake/fill_in_solids.cmake
     DEPENDS ${template} ${PLENARA_SOLID_LIST} ${PROJECT_SOURCE_DIR}/cmake/fill_in_solids.cmake
     VERBATIM)
+endfunction()
+
+# plenara_write_registered_backends(OUTPUT): the header the conformance
+# suite runs over, OUTPUT: every backend add_tinygl_backend registered, with
+# its library and the session its window needs (x11, wayland; wine for the
+# Windows build's, whose suite is built for the build machine and runs the
+# Windows programs under Wine).
+function(plenara_write_registered_backends output)
+  get_property(windowedBackends GLOBAL PROPERTY PLENARA_WINDOWED_BACKENDS)
+  get_property(offScreenBackends GLOBAL PROPERTY PLENARA_OFF_SCREEN_BACKENDS)
+  set(backendRows "")
+  foreach(backend IN LISTS windowedBackends)
+    get_property(about GLOBAL PROPERTY PLENARA_BACKEND_${backend})
+    list(GET about 0 system)
+    list(GET about 1 session)
+    string(APPEND backendRows "    {\"${backend}\", \"$<TARGET_FILE:tinygl_windowed>\", \"${system}\", Session::${session}},\n")
+  endforeach()
+  foreach(backend IN LISTS offScreenBackends)
+    string(APPEND backendRows "    {\"${backend}\", \"$<TARGET_FILE:tinygl_${backend}>\", nullptr, Session::none},\n")
+  endforeach()
+  file(GENERATE OUTPUT ${output} CONTENT
+"// Made by the build: every backend add_tinygl_backend registered, for the
+// conformance suite.
+#pragma once
+
+#include <ostream>
+
+// The desktop session a backend's window needs; none for one run by a script.
+enum class Session { none, x11, wayland, wine };
+
+struct RegisteredBackend {
+  const char* name;
+  const char* module;        // the library it is in
+  const char* windowSystem;  // PLENARA_WINDOW_SYSTEM for it; null off screen
+  Session session;
+};
+
+inline constexpr RegisteredBackend registeredBackends[] = {
+${backendRows}};
+
+inline void PrintTo(const RegisteredBackend& backend, std::ostream* out) { *out << backend.name; }
+")
 endfunction()

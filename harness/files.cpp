@@ -24,7 +24,9 @@ void removeFoldersMade() {
   for (const std::string& folder : foldersMade()) std::filesystem::remove_all(folder, ignored);
 }
 
-std::string makeFolderIn(const std::string& base, const std::string& name) {
+}  // namespace
+
+std::string makeTemporaryFolderIn(const std::string& base, const std::string& name) {
   std::string pattern = base + "/plenara-" + name + "-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) return {};
   if (foldersMade().empty()) std::atexit(removeFoldersMade);
@@ -32,14 +34,12 @@ std::string makeFolderIn(const std::string& base, const std::string& name) {
   return pattern;
 }
 
-}  // namespace
-
 std::string makeTemporaryFolder(const std::string& name) {
   const char* base = std::getenv("TMPDIR");
-  return makeFolderIn(base != nullptr && *base != '\0' ? base : "/tmp", name);
+  return makeTemporaryFolderIn(base != nullptr && *base != '\0' ? base : "/tmp", name);
 }
 
-std::string makeSharedTemporaryFolder(const std::string& name) { return makeFolderIn("/tmp", name); }
+std::string makeSharedTemporaryFolder(const std::string& name) { return makeTemporaryFolderIn("/tmp", name); }
 
 std::string fileStartingWith(const std::string& folder, const std::string& prefix) {
   std::string found;

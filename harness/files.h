@@ -8,6 +8,8 @@
 // A fresh folder under TMPDIR (or /tmp), removed with all it holds when the
 // process ends; empty when none could be made.
 std::string makeTemporaryFolder(const std::string& name);
+// The same in `base`.
+std::string makeTemporaryFolderIn(const std::string& base, const std::string& name);
 // The same in the system's shared temporary folder, which every user can
 // reach, for a server that runs as another user (TMPDIR may be ours alone).
 std::string makeSharedTemporaryFolder(const std::string& name);

@@ -392,6 +392,25 @@ void XClient::restore(unsigned long window) {
   XSync(display_, False);
 }
 
+void XClient::askToIconify(unsigned long window) {
+  XIconifyWindow(display_, window, DefaultScreen(display_));
+  XSync(display_, False);
+}
+
+void XClient::askToToggleFullScreen(unsigned long window) {
+  constexpr long toggle = 2;  // _NET_WM_STATE_TOGGLE
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = toggle;
+  event.xclient.data.l[1] = static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False));
+  event.xclient.data.l[3] = 1;  // from an application
+  XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XSync(display_, False);
+}
+
 unsigned long XClient::coverTheScreen() {
   const int screen = DefaultScreen(display_);
   XSetWindowAttributes attributes = {};

@@ -129,6 +129,12 @@ class XClient {
   // sets WM_STATE to normal.
   void iconify(unsigned long window);
   void restore(unsigned long window);
+  // Asks the window manager to iconify the window, as a task bar's button
+  // does (XIconifyWindow); mapping it again asks to show it.
+  void askToIconify(unsigned long window);
+  // Asks the window manager to turn the window's full-screen state over
+  // (_NET_WM_STATE), as its own key for it does.
+  void askToToggleFullScreen(unsigned long window);
   // A window of the test's own over the whole screen, above every other,
   // or 0.
   unsigned long coverTheScreen();

@@ -3,6 +3,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstring>
+
 namespace {
 
 // The real standard error while captures hold its place: the outermost
@@ -56,3 +58,4 @@ void endStandardErrorCapture() {
   if (heldStandardError >= 0) dup2(heldStandardError, STDERR_FILENO);
 }
 
+void writeToStandardError(const char* text) { (void)!write(STDERR_FILENO, text, std::strlen(text)); }

@@ -33,3 +33,6 @@ class StandardErrorCapture {
 // Standard error back where it was, if a capture holds it: a lost
 // connection's one line must reach the user from inside the check too.
 void endStandardErrorCapture();
+// Writes `text` to standard error at once, in one write and without stdio,
+// which a signal handler may not use.
+void writeToStandardError(const char* text);

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/policy/error_capture.h"
@@ -86,3 +87,6 @@ void StandardErrorCapture::release() {
 void endStandardErrorCapture() {
   if (heldStandardError >= 0) _dup2(heldStandardError, 2);
 }
+
+// The C runtime's write counts in unsigned int.
+void writeToStandardError(const char* text) { (void)!_write(2, text, static_cast<unsigned int>(std::strlen(text))); }

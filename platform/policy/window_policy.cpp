@@ -1,7 +1,5 @@
 #include "platform/policy/window_policy.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -263,6 +261,6 @@ void endForLostWindow(const char* line) {
 
 void endForLostWindowFromSignal(const char* line) {
   endStandardErrorCapture();
-  (void)!write(STDERR_FILENO, line, std::strlen(line));
-  _exit(EXIT_FAILURE);
+  writeToStandardError(line);
+  std::_Exit(EXIT_FAILURE);
 }

@@ -35,10 +35,11 @@ WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium)
 WEB_TEST_NPM_FOLDER="$PLENARA_ROOT/build-web/npm"
 # The Windows build, cross-compiled with MinGW-w64 (its tests with
 # GoogleTest's sources, its zip with Python), beside the building packages,
-# which build its tools for this machine; and its tests under Wine on a
-# virtual X display:
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest python3)
-WINDOWS_TEST_PACKAGES=(wine wine64 xvfb)
+# which build its tools and the tests that look at its windows for this
+# machine (with GoogleTest); and its tests under Wine on virtual X
+# displays, typed into with xdotool, with openbox as the window manager:
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest libgtest-dev python3)
+WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xdotool openbox)
 
 say() { printf 'plenara: %s\n' "$*"; }
 

@@ -9,6 +9,10 @@
 // standard error and status 1. With PROBE_SLOW_FRAMES=N every Nth frame
 // takes two and a half ticks to draw.
 #include <time.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,10 +51,22 @@ void onDisplay() {
   glutSwapBuffers();
 }
 
+// Each line is written as it comes. Windows' C runtime has no line
+// buffering, and would end the lines with CR LF: there the output is
+// unbuffered and binary.
+void writeLinesAsTheyCome() {
+#ifdef _WIN32
+  _setmode(_fileno(stdout), _O_BINARY);
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+#else
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+#endif
+}
+
 }  // namespace
 
 int main() {
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  writeLinesAsTheyCome();
   if (const char* slow = std::getenv("PROBE_SLOW_FRAMES")) slowEvery = std::atoi(slow);
   glutInit(nullptr, nullptr);
   glutInitWindowSize(640, 480);

@@ -3,14 +3,19 @@
 // program that writes every callback it gets) and through the real
 // program. A backend with a window is driven in a desktop session of its
 // own (a virtual X display, or sway for Wayland), its window system chosen
-// outright; an off-screen backend by its script. A part of the contract that does not apply to a backend says so
-// and is skipped.
+// outright; an off-screen backend by its script. The Windows build's
+// backend runs under Wine on a virtual X display of its own, without a
+// window manager and under openbox: this suite is then built for the build
+// machine (tests/wine/) and runs the Windows programs. A part of the
+// contract that does not apply to a backend says so and is skipped.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -22,6 +27,8 @@
 #include "harness/process_time.h"
 #include "harness/program_layout.h"
 #include "harness/sway_session.h"
+#include "harness/window_manager.h"
+#include "harness/wine_programs.h"
 #include "harness/x_session.h"
 #include "plenara_identity.h"
 #include "registered_backends.h"
@@ -33,9 +40,29 @@
 
 namespace {
 
-using Backend = RegisteredBackend;
+// A backend in one of the sessions its tests run it in: under Wine both
+// without a window manager and under one.
+struct Backend : RegisteredBackend {
+  bool windowManager = false;
+};
+
+std::vector<Backend> backendsInTheirSessions() {
+  std::vector<Backend> all;
+  for (const RegisteredBackend& registered : registeredBackends) {
+    all.push_back({registered, false});
+    if (registered.session == Session::wine) all.push_back({registered, true});
+  }
+  return all;
+}
+
+std::string nameOf(const Backend& backend) {
+  return std::string(backend.name) + (backend.windowManager ? "_underAWindowManager" : "");
+}
+
+void PrintTo(const Backend& backend, std::ostream* out) { *out << nameOf(backend); }
 
 bool hasWindow(const Backend& backend) { return backend.session != Session::none; }
+bool runsUnderWine(const Backend& backend) { return backend.session == Session::wine; }
 
 // What runs a program on `backend`: its window system chosen outright.
 std::vector<std::string> environmentFor(const Backend& backend, std::vector<std::string> more = {}) {
@@ -64,9 +91,15 @@ int displaysIn(const std::string& output) { return static_cast<int>(linesOf(outp
   if (!hasWindow(backend))                                                                     \
   GTEST_SKIP() << (part) << " does not apply to " << (backend).name << ": it has no window"
 
+// Where a program is laid out: under Wine on the prefix's drive C:, whose
+// folders only the user may change (makeWineFolder).
+std::string programFolder(const Backend& backend) {
+  return runsUnderWine(backend) ? makeWineFolder(backend.name) : makeTemporaryFolder(backend.name);
+}
+
 class ContractTest : public testing::TestWithParam<Backend> {
  protected:
-  void SetUp() override { folder = makeTemporaryFolder(GetParam().name); }
+  void SetUp() override { folder = programFolder(GetParam()); }
 
   // A program laid out with the backend under test as its library.
   std::string laidOut(const std::string& program) {
@@ -97,14 +130,17 @@ SwayOptions swayForTheDemo() {
 }
 
 // A program running on the backend in a desktop session of its own: a
-// virtual X display, or sway for a Wayland backend. What a test does to the
-// window, each session does its own way: XTest or wtype for keys, the
-// window manager's messages or sway's commands.
+// virtual X display, or sway for a Wayland backend; under Wine, a virtual X
+// display with or without openbox. What a test does to the window, each
+// session does its own way: XTest, wtype or xdotool for keys, the window
+// manager's messages or sway's commands.
 struct LiveRun {
   LiveRun(const Backend& backend, const std::string& binary, const std::vector<std::string>& environment = {})
-      : display(onWayland(backend) ? nullptr : std::make_unique<VirtualDisplay>()),
+      : wine(runsUnderWine(backend)),
+        display(onWayland(backend) ? nullptr : std::make_unique<VirtualDisplay>()),
+        manager(backend.windowManager ? std::make_unique<WindowManager>(*display) : nullptr),
         sway(onWayland(backend) ? std::make_unique<SwaySession>(swayForTheDemo()) : nullptr),
-        program(std::vector<std::string>{binary}, display ? display->name() : std::string(),
+        program(wine ? underWine(binary) : std::vector<std::string>{binary}, display ? display->name() : std::string(),
                 sessionEnvironment(backend, environment)),
         client(display ? std::make_unique<XClient>(*display) : nullptr) {}
 
@@ -114,7 +150,7 @@ struct LiveRun {
       const std::vector<std::string> socket = sway->clientEnvironment();
       more.insert(more.end(), socket.begin(), socket.end());
     }
-    return more;
+    return wine ? wineEnvironment(more) : more;
   }
 
   // The window once it shows (with the keyboard's focus on Wayland); 0
@@ -130,7 +166,13 @@ struct LiveRun {
   // wtype's keyboard has one symbol on each key, with no shifted level: a
   // shifted key is typed as the character SHIFT gives it on the US layout
   // that Xvfb has.
+  // Under Wine with no window manager, a key reaches the window only as an
+  // event sent to it (xdotool key --window) or with the pointer inside it.
   void pressKey(unsigned long keysym, bool shifted = false) {
+    if (wine) {
+      sendKeyWithXdotool(display->name(), window(), std::string(shifted ? "shift+" : "") + XKeysymToString(keysym));
+      return;
+    }
     if (!sway) return client->pressKey(window(), keysym, shifted);
     if (shifted)
       sway->type({std::string(1, shiftedOnUsLayout(keysym))});
@@ -166,7 +208,9 @@ struct LiveRun {
   }
   static std::string demoCriteria() { return "[app_id=\"" + std::string(plenaraApplicationId) + "\"]"; }
 
+  bool wine;
   std::unique_ptr<VirtualDisplay> display;
+  std::unique_ptr<WindowManager> manager;
   std::unique_ptr<SwaySession> sway;
   RunningProgram program;
   std::unique_ptr<XClient> client;
@@ -248,8 +292,9 @@ TEST_P(ContractTest, ReshapesToEveryNewSize) {
     ASSERT_NE(run.window(), 0u);
     ASSERT_TRUE(run.drawnFrames(1));
     // sway keeps a floating window at least 100 x 60 (its sane minimum),
-    // where an X window may be one pixel.
-    const std::pair<int, int> smallest = run.sway ? std::pair{100, 60} : std::pair{1, 1};
+    // and Windows one with a title bar wide enough for its buttons (under
+    // Wine 108 pixels), where an X window may be one pixel.
+    const std::pair<int, int> smallest = run.sway ? std::pair{100, 60} : run.wine ? std::pair{200, 1} : std::pair{1, 1};
     for (const auto& [width, height] : {std::pair{500, 400}, smallest, std::pair{1200, 90}}) {
       run.resize(width, height);
       const std::string wanted = std::to_string(width) + " " + std::to_string(height);
@@ -266,6 +311,56 @@ TEST_P(ContractTest, ReshapesToEveryNewSize) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(linesOf(result.out, "reshape"), (std::vector<std::string>{"640 480", "320 200", "8 4000"}));
   }
+}
+
+// The icon's pixels of one size, as _NET_WM_ICON carries them from `at`,
+// against the project's icon of that size: where the icon is opaque, the
+// same colour.
+void expectProjectsIcon(const std::vector<long>& icon, std::size_t at) {
+  const long side = icon[at];
+  const Picture drawn = Picture::loadPng(PLENARA_ICON_FOLDER "/plenara-" + std::to_string(side) + ".png");
+  ASSERT_EQ(drawn.width, side);
+  int opaque = 0, unlike = 0;
+  for (long i = 0; i < side * side; ++i) {
+    const long item = icon[at + 2 + static_cast<std::size_t>(i)];
+    const auto pixel = static_cast<std::uint32_t>(static_cast<unsigned long>(item));
+    if (pixel >> 24 != 0xFF) continue;
+    ++opaque;
+    unlike += (pixel & 0xFFFFFF) != drawn.pixels[static_cast<std::size_t>(i)];
+  }
+  EXPECT_GT(opaque, side * side / 4) << "the icon of " << side << " pixels shows nothing";
+  EXPECT_EQ(unlike, 0) << "of " << opaque << " opaque pixels of " << side;
+}
+
+// Under Wine the window's properties are Wine's, made from the Win32
+// window's: its title, also in UTF-8, its big and small icon (at the DPI of
+// this display, 32 and 16 pixels) and its process. Windows has no class or
+// icon name of a window: Wine names both after the program's file and title.
+// Where there is no window manager to place it, the client area is at the
+// top left corner of the work area.
+void expectWindowsIdentity(LiveRun& run, unsigned long window) {
+  XClient& client = *run.client;
+  EXPECT_TRUE(waitUntil([&] { return !client.numbers(window, "_NET_WM_ICON").empty(); }, 10.0));
+  EXPECT_EQ(client.title(window), plenaraTitle);
+  EXPECT_EQ(client.text(window, "_NET_WM_NAME"), plenaraTitle);
+  const WindowGeometry geometry = client.geometry(window);
+  if (!run.manager) {
+    EXPECT_EQ(geometry.x, 0);
+    EXPECT_EQ(geometry.y, 0);
+  }
+  EXPECT_EQ(geometry.width, 640);
+  EXPECT_EQ(geometry.height, 480);
+  const std::vector<long> icon = client.numbers(window, "_NET_WM_ICON");
+  std::vector<long> sizes;
+  for (std::size_t at = 0; at + 2 <= icon.size(); at += 2 + static_cast<std::size_t>(icon[at] * icon[at + 1])) {
+    EXPECT_EQ(icon[at], icon[at + 1]) << "a square icon";
+    sizes.push_back(icon[at]);
+    if (at + 2 + static_cast<std::size_t>(icon[at] * icon[at]) <= icon.size()) expectProjectsIcon(icon, at);
+  }
+  EXPECT_EQ(sizes, (std::vector<long>{32, 16}));
+  EXPECT_EQ(client.numbers(window, "_NET_WM_PID"), (std::vector<long>{run.program.pid()}));
+  run.pressKey(XK_Escape);
+  EXPECT_TRUE(run.program.waitForExit(10.0));
 }
 
 // Docks and task bars match the window to the desktop entry by its class,
@@ -290,6 +385,7 @@ TEST_P(ContractTest, ShowsTheRealProgramsWindowWithItsTitleClassAndIcon) {
     EXPECT_TRUE(run.program.waitForExit(10.0));
     return;
   }
+  if (run.wine) return expectWindowsIdentity(run, window);
   XClient& client = *run.client;
   // The backend sets the rest of the identity just after it makes the
   // window, the icon's name last; the title may show first.
@@ -326,6 +422,18 @@ TEST_P(ContractTest, ShowsTheRealProgramsWindowWithItsTitleClassAndIcon) {
   EXPECT_TRUE(run.program.waitForExit(10.0));
 }
 
+// Under Wine no library can be preloaded into a Windows program: the
+// import interposer goes where the program's library goes, with the
+// library beside it, and logs the sleeps and swaps of its imports
+// (tests/windows/import_interposer.cpp).
+void interposeImports(const std::string& folder, const std::string& module) {
+  const std::string libraries = folder + "/" + libraryFolderName;
+  std::filesystem::create_directories(libraries + "/interposed");
+  std::filesystem::copy_file(module, libraries + "/interposed/tinygl.library",
+                             std::filesystem::copy_options::overwrite_existing);
+  putLibrary(folder, IMPORT_INTERPOSER);
+}
+
 struct Sleep {
   long long deadline;
   long long now;
@@ -357,13 +465,22 @@ TEST_P(ContractTest, KeepsThePaceOfSixtyFramesASecondUnlessVblankModeIsZero) {
                  << ": nobody watches its frames, and a script draws them as fast as it can";
   constexpr long long tick = 1'000'000'000LL / 60;
   constexpr long long margin = 1'000'000;
+  const bool wine = runsUnderWine(GetParam());
+  // Windows' waitable timer takes its time in units of 100 ns, rounded up.
+  const long long sleepUnit = wine ? 100 : 1;
   const std::string probe = laidOut(CONTRACT_PROBE);
+  if (wine) interposeImports(folder, GetParam().module);
   for (const bool lifted : {false, true}) {
     SCOPED_TRACE(lifted ? "vblank_mode=0" : "paced");
     const std::string sleepLog = folder + (lifted ? "/lifted-sleeps.log" : "/paced-sleeps.log");
     const std::string swapLog = folder + (lifted ? "/lifted-swaps.log" : "/paced-swaps.log");
-    std::vector<std::string> environment = {"LD_PRELOAD=" PACE_LOG_PRELOAD, "SLEEP_LOG=" + sleepLog,
-                                            "SWAP_LOG=" + swapLog, "PROBE_SLOW_FRAMES=10"};
+    std::vector<std::string> environment = {"PROBE_SLOW_FRAMES=10"};
+    if (wine)
+      environment.insert(environment.end(),
+                         {"SLEEP_LOG=" + windowsPathOf(sleepLog), "SWAP_LOG=" + windowsPathOf(swapLog)});
+    else
+      environment.insert(environment.end(),
+                         {"LD_PRELOAD=" PACE_LOG_PRELOAD, "SLEEP_LOG=" + sleepLog, "SWAP_LOG=" + swapLog});
     if (lifted) environment.push_back("vblank_mode=0");
     LiveRun run(GetParam(), probe, environment);
     ASSERT_NE(run.window(), 0u) << run.program.standardError();
@@ -381,7 +498,7 @@ TEST_P(ContractTest, KeepsThePaceOfSixtyFramesASecondUnlessVblankModeIsZero) {
     for (std::size_t i = 0; i < sleeps.size(); ++i) {
       SCOPED_TRACE(i);
       EXPECT_GT(sleeps[i].deadline, sleeps[i].now);
-      EXPECT_LE(sleeps[i].deadline - sleeps[i].now, tick + 1);
+      EXPECT_LE(sleeps[i].deadline - sleeps[i].now, tick + sleepUnit);
       if (i > 0) {
         EXPECT_GE(sleeps[i].deadline - sleeps[i - 1].deadline, tick - margin);
       }
@@ -396,10 +513,16 @@ TEST_P(ContractTest, KeepsThePaceOfSixtyFramesASecondUnlessVblankModeIsZero) {
 struct Concealment {
   const char* name;
   // Hides the window, and returns what shows it again.
-  std::function<std::function<void()>(XClient&, unsigned long)> hide;
+  std::function<std::function<void()>(XClient&, unsigned long)> hide = {};
   // The same under sway, or null with why this does not apply on Wayland.
-  std::function<std::function<void()>(const SwaySession&)> hideOnWayland;
-  const char* notOnWayland;
+  std::function<std::function<void()>(const SwaySession&)> hideOnWayland = {};
+  const char* notOnWayland = nullptr;
+  // The same under Wine, or null with why this does not apply there; and
+  // why not without a window manager, where it needs one.
+  std::function<std::function<void()>(LiveRun&)> hideUnderWine = {};
+  const char* notUnderWine = nullptr;
+  const char* notUnderWineWithoutAManager = nullptr;
+  const char* notUnderWineWithAManager = nullptr;
 };
 
 // Moved to another workspace, and back to the one shown.
@@ -411,33 +534,63 @@ std::function<void()> moveToAnotherWorkspace(const SwaySession& sway) {
   };
 }
 
+std::function<void()> moveOffTheScreen(XClient& client, unsigned long window) {
+  client.move(window, -5000, -5000);
+  return [&client, window] { client.move(window, 0, 0); };
+}
+
+// Under Wine only a Windows window covers a Windows program's: one of
+// another program, above every other, over the whole desktop.
+std::function<void()> coverWithAWindowsWindow(LiveRun& run) {
+  auto cover = std::make_shared<RunningProgram>(underWine(COVER_WINDOW), run.display->name(), wineEnvironment());
+  waitUntil([&] { return cover->standardOutput().find("covering") != std::string::npos; }, 60.0);
+  return [cover] {
+    cover->signal(SIGKILL);
+    cover->waitForExit(10.0);
+  };
+}
+
 void PrintTo(const Concealment& concealment, std::ostream* out) { *out << concealment.name; }
 
 const Concealment concealments[] = {
-    {"unmapped",
-     [](XClient& client, unsigned long window) {
-       client.unmap(window);
-       return std::function<void()>([&client, window] { client.map(window); });
-     },
-     moveToAnotherWorkspace, nullptr},
-    {"iconified",
-     [](XClient& client, unsigned long window) {
-       client.iconify(window);
-       return std::function<void()>([&client, window] { client.restore(window); });
-     },
-     nullptr, "a Wayland client cannot be iconified from outside, nor told it is (xdg-shell 5 has no such state)"},
-    {"covered",
-     [](XClient& client, unsigned long) {
-       const unsigned long cover = client.coverTheScreen();
-       return std::function<void()>([&client, cover] { client.destroyWindow(cover); });
-     },
-     nullptr, "a Wayland client is not told that it is covered; the compositor keeps sending it frames"},
-    {"offScreen",
-     [](XClient& client, unsigned long window) {
-       client.move(window, -5000, -5000);
-       return std::function<void()>([&client, window] { client.move(window, 0, 0); });
-     },
-     nullptr, "a Wayland client is not told where its window is, and cannot be moved off the output"},
+    {.name = "unmapped",
+     .hide =
+         [](XClient& client, unsigned long window) {
+           client.unmap(window);
+           return std::function<void()>([&client, window] { client.map(window); });
+         },
+     .hideOnWayland = moveToAnotherWorkspace,
+     .notUnderWine = "Wine does not tell a Windows program that another X client unmapped its window, a state "
+                     "Windows has no name for"},
+    {.name = "iconified",
+     .hide =
+         [](XClient& client, unsigned long window) {
+           client.iconify(window);
+           return std::function<void()>([&client, window] { client.restore(window); });
+         },
+     .notOnWayland =
+         "a Wayland client cannot be iconified from outside, nor told it is (xdg-shell 5 has no such state)",
+     .hideUnderWine =
+         [](LiveRun& run) {
+           const unsigned long window = run.window();
+           run.client->askToIconify(window);
+           return std::function<void()>([&run, window] { run.client->map(window); });
+         },
+     .notUnderWineWithoutAManager = "Wine minimises a window when the window manager says it has iconified it "
+                                    "(WM_STATE), and without one nothing does"},
+    {.name = "covered",
+     .hide =
+         [](XClient& client, unsigned long) {
+           const unsigned long cover = client.coverTheScreen();
+           return std::function<void()>([&client, cover] { client.destroyWindow(cover); });
+         },
+     .notOnWayland = "a Wayland client is not told that it is covered; the compositor keeps sending it frames",
+     .hideUnderWine = coverWithAWindowsWindow},
+    {.name = "offScreen",
+     .hide = moveOffTheScreen,
+     .notOnWayland = "a Wayland client is not told where its window is, and cannot be moved off the output",
+     .hideUnderWine = [](LiveRun& run) { return moveOffTheScreen(*run.client, run.window()); },
+     .notUnderWineWithAManager = "openbox keeps the windows it manages on the screen"},
 };
 
 class RestTest : public testing::TestWithParam<std::tuple<Backend, Concealment>> {};
@@ -449,14 +602,23 @@ TEST_P(RestTest, AWindowNobodyCanSeeDrawsNothingAndGoesOnWhenSeen) {
   if (onWayland(backend) && concealment.hideOnWayland == nullptr)
     GTEST_SKIP() << "Being " << concealment.name << " does not apply to " << backend.name << ": "
                  << concealment.notOnWayland;
-  const std::string folder = makeTemporaryFolder("rest");
-  LiveRun run(backend, layOutProgram(folder, CONTRACT_PROBE, backend.module));
+  if (runsUnderWine(backend) && concealment.hideUnderWine == nullptr)
+    GTEST_SKIP() << "Being " << concealment.name << " does not apply to " << backend.name << ": "
+                 << concealment.notUnderWine;
+  if (runsUnderWine(backend) && !backend.windowManager && concealment.notUnderWineWithoutAManager != nullptr)
+    GTEST_SKIP() << "Being " << concealment.name << " does not apply to " << backend.name
+                 << " without a window manager: " << concealment.notUnderWineWithoutAManager;
+  if (runsUnderWine(backend) && backend.windowManager && concealment.notUnderWineWithAManager != nullptr)
+    GTEST_SKIP() << "Being " << concealment.name << " does not apply to " << backend.name
+                 << " under a window manager: " << concealment.notUnderWineWithAManager;
+  LiveRun run(backend, layOutProgram(programFolder(backend), CONTRACT_PROBE, backend.module));
   const unsigned long window = run.window();
   ASSERT_NE(window, 0u) << run.program.standardError();
   ASSERT_TRUE(run.drawnFrames(10));
 
-  const std::function<void()> show =
-      run.sway ? concealment.hideOnWayland(*run.sway) : concealment.hide(*run.client, window);
+  const std::function<void()> show = run.sway   ? concealment.hideOnWayland(*run.sway)
+                                     : run.wine ? concealment.hideUnderWine(run)
+                                                : concealment.hide(*run.client, window);
   // Hidden, it stops drawing once it has heard of it: no frame for a whole
   // second, which a window that draws at 60 a second never goes without,
   // however busy the machine.
@@ -483,10 +645,10 @@ TEST_P(RestTest, AWindowNobodyCanSeeDrawsNothingAndGoesOnWhenSeen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RestTest,
-                         testing::Combine(testing::ValuesIn(registeredBackends), testing::ValuesIn(concealments)),
+                         testing::Combine(testing::ValuesIn(backendsInTheirSessions()),
+                                          testing::ValuesIn(concealments)),
                          [](const testing::TestParamInfo<std::tuple<Backend, Concealment>>& test) {
-                           return std::string(std::get<0>(test.param).name) + "_" +
-                                  std::get<1>(test.param).name;
+                           return nameOf(std::get<0>(test.param)) + "_" + std::get<1>(test.param).name;
                          });
 
 // ESC ends the real program inside its keyboard callback, and closing the
@@ -515,13 +677,14 @@ TEST_P(ContractTest, EndsWithStatusZeroOnEscapeAndOnAClose) {
     }
     ASSERT_TRUE(run.program.waitForExit(10.0));
     EXPECT_EQ(run.program.exitStatus(), 0);
-    EXPECT_EQ(run.program.standardOutput(), usageText);
+    // A Windows program's console is text, its lines ended with CR LF.
+    EXPECT_EQ(run.program.standardOutput(), run.wine ? withWindowsLineEnds(usageText) : usageText);
     EXPECT_EQ(run.program.standardError(), "");
     EXPECT_TRUE(waitUntil([&] { return run.windowGone(); }, 5.0));
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ContractTest, testing::ValuesIn(registeredBackends),
-                         [](const testing::TestParamInfo<Backend>& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Backends, ContractTest, testing::ValuesIn(backendsInTheirSessions()),
+                         [](const testing::TestParamInfo<Backend>& test) { return nameOf(test.param); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "harness/child_process.h"
 #include "harness/files.h"
 #include "harness/program_layout.h"
+#include "harness/wine_programs.h"
 #include "harness/x_relay.h"
 #include "harness/x_session.h"
 #include "plenara_identity.h"
@@ -119,6 +121,8 @@ std::vector<UnusableDisplay> unusableDisplays() {
   };
 }
 
+// Over the backends of its session this build has, which may be none.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(X11FailureTest);
 class X11FailureTest : public testing::TestWithParam<std::tuple<RegisteredBackend, UnusableDisplay>> {};
 
 // The X library would block, or end the process itself with words of its
@@ -161,6 +165,8 @@ const DrawableDisplay drawableDisplays[] = {
     {"indirectRendering", {}, {"LIBGL_ALWAYS_INDIRECT=1"}},
 };
 
+// Over the backends of its session this build has, which may be none.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(X11DrawableTest);
 class X11DrawableTest : public testing::TestWithParam<std::tuple<RegisteredBackend, DrawableDisplay>> {};
 
 TEST_P(X11DrawableTest, OpensTheWindowDrawsAndEndsOnEscape) {
@@ -188,6 +194,8 @@ INSTANTIATE_TEST_SUITE_P(Displays, X11DrawableTest,
                            return std::string(std::get<0>(test.param).name) + "_" + std::get<1>(test.param).name;
                          });
 
+// Over the backends of its session this build has, which may be none.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(X11DisplayTest);
 class X11DisplayTest : public testing::TestWithParam<RegisteredBackend> {};
 
 TEST_P(X11DisplayTest, WithoutADisplayNamesWhatItLookedFor) {
@@ -244,6 +252,68 @@ INSTANTIATE_TEST_SUITE_P(Backends, X11DisplayTest, testing::ValuesIn(backendsOf(
                            return std::string(test.param.name);
                          });
 
+// Under Wine: each kind the Windows window system can meet there, made as
+// the X11 tests make it, or, where Windows' own functions are to fail, by
+// the import interposer standing in for them (import_interposer.cpp) as
+// the preload does on Linux. Where Windows tells nothing of the kind, or
+// Wine's X library speaks or fails before the program can (an X server
+// that refuses the connection writes its own line; Wine gives the main
+// thread a stack of its own size), the kind is the X11 tests' alone.
+struct WineFailure {
+  const char* name;
+  DisplayOptions display = {};
+  bool displayGiven = true;
+  std::vector<std::string> environment = {};
+  bool interposed = false;
+  std::string kind;
+};
+
+void PrintTo(const WineFailure& kind, std::ostream* out) { *out << kind.name; }
+
+std::vector<WineFailure> wineFailures() {
+  return {
+      {.name = "noDisplay", .displayGiven = false, .kind = "no display"},
+      {.name = "noGlx", .display = {1280, 1024, 24, {"-extension", "GLX"}}, .kind = "no OpenGL"},
+      {.name = "eightBit", .display = {1280, 1024, 8, {}}, .kind = "no OpenGL"},
+      {.name = "indirectRendering", .environment = {"LIBGL_ALWAYS_INDIRECT=1"}, .kind = "no OpenGL"},
+      {.name = "noPixelFormat", .environment = {"NO_PIXEL_FORMAT=1"}, .interposed = true, .kind = "no visual"},
+      {.name = "noContext", .environment = {"NO_CONTEXT=1"}, .interposed = true, .kind = "no context"},
+  };
+}
+
+// Over the backends of its session this build has, which may be none.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WineFailureTest);
+class WineFailureTest : public testing::TestWithParam<std::tuple<RegisteredBackend, WineFailure>> {};
+
+TEST_P(WineFailureTest, EndsWithStatusOneAndOneLineOfItsKind) {
+  const auto& [backend, kind] = GetParam();
+  const std::string folder = makeWineFolder(backend.name);
+  const std::string library = kind.interposed ? IMPORT_INTERPOSER : backend.module;
+  const std::string binary = layOutProgram(folder, PLENARA_BINARY, library);
+  if (kind.interposed) {
+    std::filesystem::create_directories(folder + "/libs/interposed");
+    std::filesystem::copy_file(backend.module, folder + "/libs/interposed/tinygl.library");
+  }
+  const VirtualDisplay display(kind.display);
+  ASSERT_TRUE(display.running()) << "Xvfb did not start";
+  RunningProgram program(underWine(binary), kind.displayGiven ? display.name() : "", wineEnvironment(kind.environment));
+  ASSERT_TRUE(program.waitForExit(60.0)) << "still running";
+  // The program's own lines on a Windows console end with CR LF.
+  std::string line = program.standardError();
+  line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+  expectOneLineOfKind(program.exitStatus(), line, kind.kind);
+  EXPECT_EQ(program.standardOutput().rfind("Plenara", 0), 0u) << "the usage text comes first";
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, WineFailureTest,
+                         testing::Combine(testing::ValuesIn(backendsOf(Session::wine)),
+                                          testing::ValuesIn(wineFailures())),
+                         [](const testing::TestParamInfo<std::tuple<RegisteredBackend, WineFailure>>& test) {
+                           return std::string(std::get<0>(test.param).name) + "_" + std::get<1>(test.param).name;
+                         });
+
+// Over the backends of its session this build has, which may be none.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OffscreenFailureTest);
 class OffscreenFailureTest : public testing::TestWithParam<RegisteredBackend> {};
 
 // The off-screen backends have no display to miss; a script that says the

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
+#include "platform/windows_api.h"
+#include "plenara_identity.h"
 #include "tests/startup_calls.h"
 #include "tests/usage_text.h"
 #include "tests/windows/program_folder_windows.h"
@@ -120,19 +123,33 @@ TEST_F(RecordedRunTest, EscapeInsideTheKeyCallbackClosesTheLibraryLastAndOnce) {
   EXPECT_EQ(lines.back(), "unloaded");
 }
 
-// The shipped library loads (its checks pass on Windows' own loader), and
-// without a window system of its own yet it says so in the contract's
-// words: status 1 and one line.
-TEST(ShippedLibrary, LoadsAndSaysOnOneLineThatNoWindowOpens) {
+// The shipped library loads (its checks pass on Windows' own loader) and
+// opens the program's window, of its class and title, with a client area
+// of 640 x 480 (at this desktop's DPI, 96); closed as Windows closes a
+// window (WM_CLOSE), the program ends with status 0. What the window does
+// is tested from the X side (tests/wine/).
+TEST(ShippedLibrary, OpensTheWindowAndEndsWithStatusZeroWhenItIsClosed) {
   const WindowsProgramFolder folder(L"shipped", SHIPPED_LIBRARY);
+  RECT client = {};
+  std::thread closer([&] {
+    for (int tries = 0; tries < 1200; ++tries) {
+      const HWND window = FindWindowW(wide(plenaraWindowClass).c_str(), wide(plenaraTitle).c_str());
+      if (window != nullptr && IsWindowVisible(window)) {
+        GetClientRect(window, &client);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        return;
+      }
+      Sleep(50);
+    }
+  });
   const ProgramRun run = runProgram(folder.program());
+  closer.join();
   ASSERT_TRUE(run.finished);
-  EXPECT_EQ(run.status, 1u);
+  EXPECT_EQ(run.status, 0u) << run.err;
   EXPECT_EQ(run.out, withWindowsLineEnds(usageText));
-  const std::string line = "plenara: the window could not be opened: no display";
-  EXPECT_EQ(run.err.substr(0, line.size()), line);
-  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-  EXPECT_EQ(run.err.substr(run.err.size() - 2), "\r\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(client.right, 640);
+  EXPECT_EQ(client.bottom, 480);
 }
 
 }  // namespace

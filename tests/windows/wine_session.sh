@@ -5,6 +5,7 @@
 # its wineserver; an Xvfb on a free display number for the windows; and
 # WINEDEBUG=-all, which keeps Wine's own lines off standard error. The
 # programs run through tests/windows/wine_run.sh, which needs the session.
+# A Windows program of the session keeps the desktop for the whole run.
 # At the end, however COMMAND ended, the prefix's wineserver and every Wine
 # process of the prefix are ended (wineserver -k, which ends only this
 # prefix's), Xvfb is stopped by its PID, and the session's folder removed.
@@ -25,13 +26,18 @@ done
 
 session="$(mktemp -d "${TMPDIR:-/tmp}/plenara-wine-XXXXXX")"
 xvfb_pid=""
+keeper_pid=""
 
 finish() {
   local status=$?
   trap - EXIT INT TERM
+  exec 9>&-
   if [ -d "$session/prefix" ]; then
     WINEPREFIX="$session/prefix" wineserver -k >/dev/null 2>&1 || true
     WINEPREFIX="$session/prefix" wineserver -w >/dev/null 2>&1 || true
+  fi
+  if [ -n "$keeper_pid" ]; then
+    wait "$keeper_pid" 2>/dev/null || true
   fi
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
@@ -74,6 +80,15 @@ if ! wineboot --init >"$session/wineboot.log" 2>&1; then
   echo "wine_session: the Wine prefix could not be made" >&2
   exit 1
 fi
+
+# A Windows program that waits, reading its input, for the whole run: Wine
+# ends the desktop's process (explorer) a moment after the last program of
+# the prefix has ended, and a program that starts meanwhile finds no
+# desktop to make its window on. Its input is closed at the end.
+mkfifo "$session/keeper"
+wine cmd.exe <"$session/keeper" >/dev/null 2>&1 &
+keeper_pid=$!
+exec 9>"$session/keeper"
 
 status=0
 "$@" || status=$?
