@@ -21,22 +21,12 @@
 #include "platform/policy/stack_limit.h"
 #include "plenara_identity.h"
 #include "tests/usage_text.h"
+#include "tests/window/demo_window_script.h"
 #include "tests/window/picture_measures.h"
 
 namespace {
 
-
-
-// The key of solid `solid` of the table: a character key's keysym is its
-// code.
-unsigned long keysymOf(int solid) { return static_cast<unsigned char>(solidTable[solid - 1].key); }
-
-void pause(double seconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
-}
-
-
-class DemoWindowTest : public testing::Test {
+class DemoWindowTest : public DemoWindowScript {
  protected:
   void SetUp() override {
     ASSERT_TRUE(display.running()) << "Xvfb did not start";
@@ -46,36 +36,11 @@ class DemoWindowTest : public testing::Test {
     ASSERT_TRUE(waitUntil([&] { return census(client.capture(window)).lit() > 200; }, 60.0)) << "no first frame";
   }
 
-  // Presses a key and waits until the program has drawn with it.
-  void press(unsigned long keysym) {
-    client.pressKey(window, keysym);
-    ASSERT_TRUE(client.waitForFrames(window, 2, 60.0)) << "no frames after the key";
-  }
+  XClient& windowClient() override { return client; }
+  unsigned long shownWindow() const override { return window; }
+  void type(unsigned long keysym) override { client.pressKey(window, keysym); }
 
-  std::vector<Picture> pictures(int count, double apart = 0.15) {
-    std::vector<Picture> taken;
-    for (int i = 0; i < count; ++i) {
-      taken.push_back(client.capture(window));
-      pause(apart);
-    }
-    return taken;
-  }
-
-  std::vector<HueCensus> censuses(int count) {
-    std::vector<HueCensus> result;
-    for (const Picture& picture : pictures(count)) result.push_back(census(picture));
-    return result;
-  }
-
-  // High under flat shading (about 0.4 to 0.7), low under smooth (below 0.1).
-  double medianFlatness(int count) {
-    std::vector<double> shares;
-    for (const Picture& picture : pictures(count))
-      shares.push_back(zeroStepShareWhereColoursChange(picture));
-    return median(shares);
-  }
-
-  void endWithEscape() {
+  void endWithEscape() override {
     client.pressKey(window, XK_Escape);
     EXPECT_TRUE(program.waitForExit(1.0)) << "still running a second after ESC";
     EXPECT_EQ(program.exitStatus(), 0);
@@ -103,45 +68,9 @@ TEST_F(DemoWindowTest, AnimatesALitSolidOnBlack) {
   EXPECT_EQ(program.standardError(), "");
 }
 
-// Solid 1 is shown at start, so the keys are tried from solid 2 on, and 1
-// last.
-TEST_F(DemoWindowTest, EachSolidsKeyShowsItsOwnSolid) {
-  for (int i = 1; i <= solidCount; ++i) {
-    const int solid = i % solidCount + 1;
-    SCOPED_TRACE(solidTable[solid - 1].name);
-    press(keysymOf(solid));
-    const std::vector<HueCensus> seen = censuses(16);
-    std::string description;
-    for (const HueCensus& picture : seen) description += picture.text() + "\n";
-    EXPECT_EQ(recogniseSolid(seen), solid) << description;
-  }
-  endWithEscape();
-}
-
-TEST_F(DemoWindowTest, SpaceTurnsEveryFaceGreyAndBack) {
-  press(XK_5);
-  press(XK_space);
-  for (const Picture& picture : pictures(6)) {
-    EXPECT_GT(census(picture).lit(), 200);
-    EXPECT_EQ(chromaticPixels(picture), 0);
-  }
-  press(XK_space);
-  EXPECT_TRUE(waitUntil([&] { return chromaticPixels(client.capture(window)) > 500; }, 10.0));
-  endWithEscape();
-}
-
-TEST_F(DemoWindowTest, ReturnSwitchesBetweenSmoothAndFlatShading) {
-  press(XK_4);
-  const double smooth = medianFlatness(9);
-  press(XK_Return);
-  const double flat = medianFlatness(9);
-  press(XK_Return);
-  const double smoothAgain = medianFlatness(9);
-  EXPECT_LT(smooth, 0.15);
-  EXPECT_GT(flat, 0.25);
-  EXPECT_LT(smoothAgain, 0.15);
-  endWithEscape();
-}
+TEST_F(DemoWindowTest, EachSolidsKeyShowsItsOwnSolid) { eachSolidsKeyShowsItsOwnSolid(); }
+TEST_F(DemoWindowTest, SpaceTurnsEveryFaceGreyAndBack) { spaceTurnsEveryFaceGreyAndBack(); }
+TEST_F(DemoWindowTest, ReturnSwitchesBetweenSmoothAndFlatShading) { returnSwitchesBetweenSmoothAndFlatShading(); }
 
 TEST_F(DemoWindowTest, KeysWithoutAnEffectChangeNothingButTheAnimation) {
   const unsigned long afterTheLastSolid = keysymOf(solidCount) + 1;

@@ -19,6 +19,7 @@
 #include "harness/x_session.h"
 #include "plenara_identity.h"
 #include "tests/usage_text.h"
+#include "tests/window/demo_window_script.h"
 #include "tests/window/picture_measures.h"
 
 // Last: its macros (None, Bool) would meet GoogleTest's names.
@@ -26,15 +27,7 @@
 
 namespace {
 
-// The key of solid `solid` of the table: a character key's keysym is its
-// code.
-unsigned long keysymOf(int solid) { return static_cast<unsigned char>(solidTable[solid - 1].key); }
-
-void pause(double seconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
-}
-
-class WineDemoWindowTest : public testing::Test {
+class WineDemoWindowTest : public DemoWindowScript {
  protected:
   void SetUp() override {
     ASSERT_TRUE(display.running()) << "Xvfb did not start";
@@ -44,38 +37,13 @@ class WineDemoWindowTest : public testing::Test {
     ASSERT_TRUE(waitUntil([&] { return census(client.capture(window)).lit() > 200; }, 60.0)) << "no first frame";
   }
 
-  void type(unsigned long keysym) { sendKeyWithXdotool(display.name(), window, XKeysymToString(keysym)); }
-
-  // Presses a key and waits until the program has drawn with it.
-  void press(unsigned long keysym) {
-    type(keysym);
-    ASSERT_TRUE(client.waitForFrames(window, 2, 60.0)) << "no frames after the key";
-  }
-
-  std::vector<Picture> pictures(int count, double apart = 0.15) {
-    std::vector<Picture> taken;
-    for (int i = 0; i < count; ++i) {
-      taken.push_back(client.capture(window));
-      pause(apart);
-    }
-    return taken;
-  }
-
-  std::vector<HueCensus> censuses(int count) {
-    std::vector<HueCensus> result;
-    for (const Picture& picture : pictures(count)) result.push_back(census(picture));
-    return result;
-  }
-
-  double medianFlatness(int count) {
-    std::vector<double> shares;
-    for (const Picture& picture : pictures(count)) shares.push_back(zeroStepShareWhereColoursChange(picture));
-    return median(shares);
-  }
+  XClient& windowClient() override { return client; }
+  unsigned long shownWindow() const override { return window; }
+  void type(unsigned long keysym) override { sendKeyWithXdotool(display.name(), window, XKeysymToString(keysym)); }
 
   // A Windows program ends through Wine's server, which takes a moment more
   // than a Linux program's exit.
-  void endWithEscape() {
+  void endWithEscape() override {
     type(XK_Escape);
     EXPECT_TRUE(program.waitForExit(5.0)) << "still running five seconds after ESC";
     EXPECT_EQ(program.exitStatus(), 0);
@@ -91,45 +59,9 @@ class WineDemoWindowTest : public testing::Test {
   unsigned long window = 0;
 };
 
-// Solid 1 is shown at start, so the keys are tried from solid 2 on, and 1
-// last.
-TEST_F(WineDemoWindowTest, EachSolidsKeyShowsItsOwnSolid) {
-  for (int i = 1; i <= solidCount; ++i) {
-    const int solid = i % solidCount + 1;
-    SCOPED_TRACE(solidTable[solid - 1].name);
-    press(keysymOf(solid));
-    const std::vector<HueCensus> seen = censuses(16);
-    std::string description;
-    for (const HueCensus& picture : seen) description += picture.text() + "\n";
-    EXPECT_EQ(recogniseSolid(seen), solid) << description;
-  }
-  endWithEscape();
-}
-
-TEST_F(WineDemoWindowTest, SpaceTurnsEveryFaceGreyAndBack) {
-  press(XK_5);
-  press(XK_space);
-  for (const Picture& picture : pictures(6)) {
-    EXPECT_GT(census(picture).lit(), 200);
-    EXPECT_EQ(chromaticPixels(picture), 0);
-  }
-  press(XK_space);
-  EXPECT_TRUE(waitUntil([&] { return chromaticPixels(client.capture(window)) > 500; }, 10.0));
-  endWithEscape();
-}
-
-TEST_F(WineDemoWindowTest, ReturnSwitchesBetweenSmoothAndFlatShading) {
-  press(XK_4);
-  const double smooth = medianFlatness(9);
-  press(XK_Return);
-  const double flat = medianFlatness(9);
-  press(XK_Return);
-  const double smoothAgain = medianFlatness(9);
-  EXPECT_LT(smooth, 0.15);
-  EXPECT_GT(flat, 0.25);
-  EXPECT_LT(smoothAgain, 0.15);
-  endWithEscape();
-}
+TEST_F(WineDemoWindowTest, EachSolidsKeyShowsItsOwnSolid) { eachSolidsKeyShowsItsOwnSolid(); }
+TEST_F(WineDemoWindowTest, SpaceTurnsEveryFaceGreyAndBack) { spaceTurnsEveryFaceGreyAndBack(); }
+TEST_F(WineDemoWindowTest, ReturnSwitchesBetweenSmoothAndFlatShading) { returnSwitchesBetweenSmoothAndFlatShading(); }
 
 // F11 fills the screen, drawn to its edges, and gives the window its place
 // and size back. What it does follows what it finds: where the window
